@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Tintora need.
+# Only what is missing is installed; as a normal user it goes through sudo.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ pkg-config clang-format
+    qt6-base-dev libxcb1-dev
+    # running: the platform plugin and the shell that starts the keep-awake command
+    libqt6widgets6 qt6-qpa-plugins
+    # tests and the demonstration: a virtual X server, a window manager, X tools,
+    # network namespaces, D-Bus with mock services
+    xvfb xauth openbox xdotool x11-utils iproute2 procps
+    dbus python3 python3-dbusmock
+    # benchmarks and the parser fuzz target
+    python3-pil clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+elif command -v sudo >/dev/null; then
+    sudo=(sudo)
+else
+    echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+    exit 1
+fi
+"${sudo[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

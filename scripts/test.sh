@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs the whole test suite twice:
+# in the normal build and in the AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Tests that need network namespaces need root; without it they are skipped and say so.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+
+status=0
+for preset in default asan; do
+    echo "=== build and test: $preset"
+    scripts/build.sh "$preset"
+    ctest --preset "$preset" || status=1
+done
+exit $status

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtCore/qpoint.h>
+#include <QtCore/qsize.h>
+
+namespace Tintora {
+
+// The central fifth of the main screen, in points relative to the screen's top-left corner.
+struct CaptureRegion
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const CaptureRegion &, const CaptureRegion &) = default;
+};
+
+// Computed afresh for every sample; every value is truncated towards zero, never rounded.
+CaptureRegion captureRegionFor(QSize screenPoints);
+
+// The sampled pixel of a captured picture: half its width and height, truncated.
+QPoint pictureCentre(QSize picturePixels);
+
+// The size in device pixels of a picture of the region on a screen with the given pixel ratio.
+QSize pictureSizeFor(const CaptureRegion &region, qreal devicePixelRatio);
+
+// Where the sampled pixel lies on the screen, in device pixels from the screen's top-left corner:
+// the pixel that the centre of a picture of the whole region would show. Reading this one pixel
+// gives the same colour as capturing the region and reading its centre.
+QPoint sampledDevicePixel(QSize screenPoints, qreal devicePixelRatio);
+
+} // namespace Tintora

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "failurestreak.h"
+
+#include <QtCore/qobject.h>
+#include <QtCore/qtimer.h>
+#include <QtGui/qrgb.h>
+#include <QtNetwork/qudpsocket.h>
+
+#include <memory>
+
+class QHostAddress;
+class ScreenCapture;
+
+// The sampling and reporting cycle of the main window: a 125 ms tick that keeps trying to join the
+// multicast group until it succeeds and, while switched on, samples the screen and broadcasts the
+// colour as a report, twice per tick. It owns the run state, the timer and the report socket; it
+// tells its window what to show through signals and never touches a widget.
+class ColourSampler : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ColourSampler(std::unique_ptr<ScreenCapture> capture, QObject *parent = nullptr);
+    ~ColourSampler() override;
+
+    bool isRunning() const { return runningMode; }
+    bool isJoined() const { return joined; }
+    const QUdpSocket &socket() const { return UDPSocket1; }
+
+    // Binds the report socket to the report port, sharing it with local listeners.
+    // The window does this once, when it opens.
+    void prepareSocket();
+
+    // Switches sampling on or off.
+    void Button_Start_Pressed();
+    // One tick of the cycle; the timer calls it every 125 ms.
+    void Timer_Update_Action();
+
+Q_SIGNALS:
+    void runningModeChanged(bool runningMode);
+    // A new sample: the window fills the swatch with it and shows its value texts.
+    void colourSampled(QRgb colour);
+    // Every attempt to join the multicast group, with its outcome.
+    void joinAttempted(bool joined);
+
+private:
+    bool JoinMulticastGroup();
+    void GrabScreen();
+    void UDPSocket1_SendComplete();
+
+    void sendReport(const QByteArray &report, const QHostAddress &destination);
+    void waitForSendSlot();
+
+    // Run state; it exists before the timer and the socket.
+    bool runningMode = false;
+    bool joined = false;
+    bool Sent = true;
+
+    std::unique_ptr<ScreenCapture> m_capture;
+    QTimer Timer_Update;
+    QUdpSocket UDPSocket1;
+
+    FailureStreak m_captureFailures;
+    FailureStreak m_destinationFailures;
+    FailureStreak m_sendFailures;
+};

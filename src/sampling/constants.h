@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtCore/qtypes.h>
+
+#include <chrono>
+
+// Every fixed value of the sampling and reporting cycle, in one place.
+namespace Tintora {
+
+// Sampling cadence: eight samples a second.
+inline constexpr std::chrono::milliseconds SamplingPeriod{125};
+
+// The capture region starts at 40 % of the main screen's width and height and spans a fifth of each.
+inline constexpr double CaptureOriginFraction = 0.4;
+inline constexpr double CaptureSizeDivisor = 5.0;
+// The sampled pixel sits at half the captured picture's width and height.
+inline constexpr double PictureCentreFraction = 0.5;
+
+// Colour reports: UDP datagrams from this port to the broadcast address on this port.
+inline constexpr quint16 ReportPort = 8345;
+// Every sampling tick sends the same report this many times.
+inline constexpr int ReportCopiesPerTick = 2;
+inline constexpr char ReportSeparator = ',';
+
+// The multicast group the report socket belongs to, and the hop limit of its multicast datagrams.
+inline constexpr char MulticastGroup[] = "225.1.2.3";
+inline constexpr int MulticastTtl = 32;
+
+} // namespace Tintora

@@ -1,0 +1,40 @@
+#include "qtscreencapture.h"
+
+#include "captureregion.h"
+
+#include <QtGui/qguiapplication.h>
+#include <QtGui/qimage.h>
+#include <QtGui/qpixmap.h>
+#include <QtGui/qscreen.h>
+
+using namespace Qt::StringLiterals;
+
+std::optional<QRgb> QtScreenCapture::sampleMainScreen()
+{
+    QScreen *screen = QGuiApplication::screens().value(0);
+    if (!screen) {
+        m_error = u"there is no screen"_s;
+        return std::nullopt;
+    }
+    const QSize points = screen->size();
+    const qreal ratio = screen->devicePixelRatio();
+    const Tintora::CaptureRegion region = Tintora::captureRegionFor(points);
+
+    QImage picture;
+    QPoint pixel;
+    if (ratio == 1.0) {
+        // One point is one pixel: the sampled pixel alone is the picture's centre.
+        pixel = Tintora::sampledDevicePixel(points, ratio);
+        picture = screen->grabWindow(0, pixel.x(), pixel.y(), 1, 1).toImage();
+        pixel = QPoint(0, 0);
+    } else {
+        // With scaling the platform decides how points map to pixels: take the whole region.
+        picture = screen->grabWindow(0, region.left, region.top, region.width, region.height).toImage();
+        pixel = Tintora::pictureCentre(picture.size());
+    }
+    if (!picture.valid(pixel)) {
+        m_error = u"the screen picture is empty"_s;
+        return std::nullopt;
+    }
+    return picture.pixel(pixel);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "screencapture.h"
+
+// Portable backend: asks Qt's platform plugin for a picture of the screen.
+class QtScreenCapture final : public ScreenCapture
+{
+public:
+    std::optional<QRgb> sampleMainScreen() override;
+    QString errorString() const override { return m_error; }
+
+private:
+    QString m_error;
+};

@@ -1,0 +1,5 @@
+#include "samplinglog.h"
+
+// Warnings are on by default, so failures reach stderr without any set-up.
+Q_LOGGING_CATEGORY(lcCapture, "tintora.capture", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcReport, "tintora.report", QtWarningMsg)

@@ -1,0 +1,22 @@
+#include "screencapture.h"
+
+#include "qtscreencapture.h"
+#include "samplinglog.h"
+
+#ifdef TINTORA_HAVE_XCB
+#include "xcbscreencapture.h"
+#endif
+
+ScreenCapture::~ScreenCapture() = default;
+
+std::unique_ptr<ScreenCapture> ScreenCapture::create()
+{
+#ifdef TINTORA_HAVE_XCB
+    if (auto x11 = XcbScreenCapture::createForApplication()) {
+        qCDebug(lcCapture) << "reading pixels from the X server";
+        return x11;
+    }
+#endif
+    qCDebug(lcCapture) << "reading pixels through the platform's screen grab";
+    return std::make_unique<QtScreenCapture>();
+}

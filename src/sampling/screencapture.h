@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtCore/qstring.h>
+#include <QtGui/qrgb.h>
+
+#include <memory>
+#include <optional>
+
+// Reads the sampled pixel of the main screen: the centre of a picture of the screen's central fifth.
+// Backends exist per platform; create() picks the best one that works here, and there is always one.
+class ScreenCapture
+{
+public:
+    virtual ~ScreenCapture();
+
+    // The colour of the sampled pixel, or nothing when no picture could be had (errorString() says why).
+    virtual std::optional<QRgb> sampleMainScreen() = 0;
+    virtual QString errorString() const = 0;
+
+    // Needs a QGuiApplication.
+    static std::unique_ptr<ScreenCapture> create();
+};
