@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs a command on a private virtual X server, optionally with a window manager.
+#   with-xvfb.sh [--screen WxH] [--wm] [--] command [args...]
+# Exits 77 (the test's SKIP code) when Xvfb is not installed.
+set -euo pipefail
+
+screen=1280x1024
+wm=0
+while [ $# -gt 0 ]; do
+    case $1 in
+    --screen) screen=$2; shift 2 ;;
+    --wm) wm=1; shift ;;
+    --) shift; break ;;
+    *) break ;;
+    esac
+done
+
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed (scripts/deps.sh installs it)"
+    exit 77
+fi
+
+workdir=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to the descriptor.
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$workdir/display" ] && break
+    sleep 0.05
+done
+if [ ! -s "$workdir/display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$workdir/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$workdir/display")"
+export XDG_RUNTIME_DIR="$workdir"
+
+if [ "$wm" -eq 1 ]; then
+    if ! command -v openbox >/dev/null; then
+        echo "SKIP: openbox is not installed (scripts/deps.sh installs it)"
+        exit 77
+    fi
+    openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+    pids+=($!)
+    # The window manager is ready once it has claimed the screen.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+fi
+
+"$@"
