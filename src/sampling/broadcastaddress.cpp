@@ -11,8 +11,9 @@ namespace {
 std::optional<QHostAddress> broadcastOf(const QNetworkInterface &interface)
 {
     const QNetworkInterface::InterfaceFlags flags = interface.flags();
-    if (!interface.isValid() || !(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning)
-        || !(flags & QNetworkInterface::CanBroadcast) || (flags & QNetworkInterface::IsLoopBack))
+    if (!interface.isValid() || !(flags & QNetworkInterface::IsUp) ||
+        !(flags & QNetworkInterface::IsRunning) || !(flags & QNetworkInterface::CanBroadcast) ||
+        (flags & QNetworkInterface::IsLoopBack))
         return std::nullopt;
     for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
         if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.broadcast().isNull())
