@@ -1,6 +1,5 @@
 #include "coloursampler.h"
 
-#include "broadcastaddress.h"
 #include "colourreport.h"
 #include "constants.h"
 #include "samplinglog.h"
@@ -85,7 +84,7 @@ void ColourSampler::GrabScreen()
     Q_EMIT colourSampled(*colour);
 
     const QByteArray report = colourReport(*colour);
-    const std::optional<QHostAddress> destination = currentBroadcastAddress();
+    const std::optional<QHostAddress> destination = m_destination.current();
     if (!destination) {
         if (m_destinationFailures.failed())
             qCWarning(lcReport)

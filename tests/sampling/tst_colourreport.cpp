@@ -1,5 +1,5 @@
 #include "colourreport.h"
-#include "routetable.h"
+#include "defaultroute.h"
 
 #include <QtTest/qtest.h>
 
@@ -37,36 +37,25 @@ private Q_SLOTS:
 
     void defaultRoute_data()
     {
-        QTest::addColumn<QByteArray>("table");
-        QTest::addColumn<QString>("expected");
+        using Routes = QList<Tintora::RouteEntry>;
+        QTest::addColumn<Routes>("routes");
+        QTest::addColumn<int>("expected");
 
-        const QByteArray header =
-            "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
-        QTest::newRow("no routes") << header << QString();
-        QTest::newRow("empty table") << QByteArray() << QString();
-        QTest::newRow("only a subnet route")
-            << header + "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
-            << QString();
-        QTest::newRow("default route") << header +
-                "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
-                "wlan0\t00000000\t0102A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
-                                       << u"wlan0"_s;
-        QTest::newRow("lowest metric wins") << header +
-                "wlan0\t00000000\t0102A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
-                "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
-                                            << u"eth0"_s;
-        QTest::newRow("route that is not up")
-            << header + "eth0\t00000000\t0101A8C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"
-            << QString();
-        QTest::newRow("truncated line") << header + "eth0\t00000000\t0101A8C0\n" << QString();
-        QTest::newRow("garbage fields") << header + "eth0\tzz\t0101A8C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
-                                        << QString();
+        // prefix length, unicast, interface index, metric; 0 means no default route
+        const Tintora::RouteEntry subnet { 24, true, 2, 0 };
+        QTest::newRow("no routes") << Routes {} << 0;
+        QTest::newRow("only a subnet route") << Routes { subnet } << 0;
+        QTest::newRow("default route") << Routes { subnet, { 0, true, 3, 600 } } << 3;
+        QTest::newRow("lowest metric wins") << Routes { { 0, true, 3, 600 }, { 0, true, 2, 100 } } << 2;
+        QTest::newRow("unreachable default is no way out")
+            << Routes { { 0, false, 0, 0 }, { 0, true, 4, 50 } } << 4;
+        QTest::newRow("default without an interface") << Routes { { 0, true, 0, 0 } } << 0;
     }
     void defaultRoute()
     {
-        QFETCH(QByteArray, table);
-        QFETCH(QString, expected);
-        QCOMPARE(Tintora::defaultRouteInterface(table).value_or(QString()), expected);
+        QFETCH(QList<Tintora::RouteEntry>, routes);
+        QFETCH(int, expected);
+        QCOMPARE(Tintora::defaultRouteInterface(routes).value_or(0), expected);
     }
 };
 
