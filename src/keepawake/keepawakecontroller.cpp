@@ -39,7 +39,9 @@ bool KeepAwakeController::start()
     if (!problems.isEmpty()) {
         QString line = problems.join(QStringLiteral("; "));
         line.replace(u'\n', u' ');
-        qCWarning(lcKeepAwake).noquote() << "could not keep everything awake:" << line;
+        qCWarning(lcKeepAwake).noquote()
+            << (holdsAnything ? "could not keep everything awake:" : "could not keep anything awake:")
+            << line;
     }
     if (!holdsAnything)
         return false;

@@ -32,6 +32,11 @@ def refuse(_self, _application, _reason):
                                         name='org.freedesktop.DBus.Error.AccessDenied')
 
 
+def no_such_object(_self, *_args):
+    raise dbus.exceptions.DBusException('no object serves this interface here',
+                                        name='org.freedesktop.DBus.Error.UnknownObject')
+
+
 def uninhibit(_self, cookie):
     if cookie not in inhibitions:
         raise dbus.exceptions.DBusException(f'no inhibition with cookie {cookie}',
@@ -49,6 +54,10 @@ def load(mock, parameters):
     if path == MAIN_OBJ:
         mock.AddMethods(MAIN_IFACE, methods)
     else:
+        # dbusmock shares method names between its objects, so the documented path answers
+        # the way an older daemon without an object there would.
+        mock.AddMethods(MAIN_IFACE, [(name, in_sig, out_sig, no_such_object)
+                                     for name, in_sig, out_sig, _code in methods])
         mock.AddObject(path, MAIN_IFACE, {}, [])
         mockobject.objects[path].AddMethods(MAIN_IFACE, methods)
 

@@ -139,8 +139,12 @@ void TestCaffeinate::cleanupTestCase()
     QDBusConnection::disconnectFromBus(u"test-system"_s);
     m_session = QDBusConnection(QString());
     m_system = QDBusConnection(QString());
-    m_sessionBus.reset();
-    m_systemBus.reset();
+    for (const auto &bus : { m_sessionBus.get(), m_systemBus.get() }) {
+        if (bus) {
+            bus->terminate();
+            bus->waitForFinished();
+        }
+    }
 }
 
 void TestCaffeinate::cleanup()
@@ -159,7 +163,8 @@ std::unique_ptr<QProcess> TestCaffeinate::startBus(QString *address)
 {
     auto bus = std::make_unique<QProcess>();
     bus->setChildProcessModifier(dieWithParent);
-    bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its only complaint as root in a container is about raising its descriptor limit.
+    bus->setStandardErrorFile(QProcess::nullDevice());
     bus->start(m_daemon,
                { u"--config-file=" TINTORA_TEST_BUS_CONFIG ""_s, u"--nofork"_s, u"--print-address"_s });
     if (!bus->waitForStarted())
