@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QtCore/qglobal.h>
+
+#include <chrono>
+
+// Every fixed value of the keep-awake helper, in one place.
+namespace Tintora::KeepAwake {
+
+// The name the helper answers to, as the keep-awake command line calls it.
+inline constexpr char ProgramName[] = "caffeinate";
+inline constexpr char UsageText[] = "usage: caffeinate [-dimsu] [-t seconds]";
+
+// Exit statuses: held and released as asked, nothing could be held, the command line was refused.
+inline constexpr int ExitHeld = 0;
+inline constexpr int ExitNothingHeld = 1;
+inline constexpr int ExitUsage = 2;
+
+// Who asks and why, as shown by the session's and the system's inhibitor lists.
+inline constexpr char InhibitorWho[] = "Tintora";
+inline constexpr char InhibitorWhy[] = "Keeping the computer awake on request";
+
+// Idle inhibition of the session (screen blanking, screen saver, session idleness).
+inline constexpr char ScreenSaverService[] = "org.freedesktop.ScreenSaver";
+inline constexpr char ScreenSaverInterface[] = "org.freedesktop.ScreenSaver";
+inline constexpr char ScreenSaverPath[] = "/org/freedesktop/ScreenSaver";
+// Older session daemons serve the same interface only on this path.
+inline constexpr char ScreenSaverLegacyPath[] = "/ScreenSaver";
+
+// The system's sleep inhibitor lock, held for as long as the returned descriptor stays open.
+inline constexpr char LoginService[] = "org.freedesktop.login1";
+inline constexpr char LoginPath[] = "/org/freedesktop/login1";
+inline constexpr char LoginManagerInterface[] = "org.freedesktop.login1.Manager";
+inline constexpr char LoginInhibitWhat[] = "idle:sleep";
+inline constexpr char LoginInhibitMode[] = "block";
+
+// A bus service that does not answer within this time counts as unavailable.
+inline constexpr std::chrono::milliseconds BusCallTimeout { 10'000 };
+
+// Longest single wait of a timer; longer holds are waited for in steps of at most this.
+inline constexpr std::chrono::milliseconds LongestTimerStep { std::chrono::hours { 24 } };
+
+} // namespace Tintora::KeepAwake

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+namespace Tintora::KeepAwake {
+
+// What the command line asks to keep awake, and for how long.
+struct KeepAwakeOptions
+{
+    bool display = false; // -d
+    bool idle = false; // -i
+    bool system = false; // -s
+    bool disk = false; // -m
+    bool userActive = false; // -u
+    // Without -t the assertions hold until the helper is told to end.
+    std::optional<std::chrono::seconds> timeout;
+
+    // -d and -u are served by the session's idle inhibition.
+    bool wantsSessionInhibitor() const { return display || userActive; }
+    // -i, -s and -m are served by the system's sleep inhibitor lock.
+    bool wantsSystemInhibitor() const { return idle || system || disk; }
+
+    friend bool operator==(const KeepAwakeOptions &, const KeepAwakeOptions &) = default;
+};
+
+} // namespace Tintora::KeepAwake

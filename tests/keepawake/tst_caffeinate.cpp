@@ -1,0 +1,518 @@
+// The keep-awake helper against real dbus-daemons: a private session bus and a private system bus,
+// with python3-dbusmock standing in for the session's idle inhibition service and for logind.
+
+#include <QtCore/qelapsedtimer.h>
+#include <QtCore/qjsondocument.h>
+#include <QtCore/qjsonobject.h>
+#include <QtCore/qobject.h>
+#include <QtCore/qprocess.h>
+#include <QtCore/qstandardpaths.h>
+#include <QtDBus/qdbusargument.h>
+#include <QtDBus/qdbusconnection.h>
+#include <QtDBus/qdbusconnectioninterface.h>
+#include <QtDBus/qdbusmessage.h>
+#include <QtTest/qtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int ServiceTimeoutMs = 20'000;
+// Generous: the helper and the mocks may run under the sanitizers on a busy machine.
+constexpr int HelperExitTimeoutMs = 30'000;
+constexpr int HoldSeconds = 1;
+constexpr int LongHoldSeconds = 2;
+
+const QString ScreenSaverName = u"org.freedesktop.ScreenSaver"_s;
+const QString ScreenSaverPath = u"/org/freedesktop/ScreenSaver"_s;
+const QString OlderScreenSaverPath = u"/ScreenSaver"_s;
+const QString LoginName = u"org.freedesktop.login1"_s;
+const QString LoginPath = u"/org/freedesktop/login1"_s;
+const QString MockInterface = u"org.freedesktop.DBus.Mock"_s;
+const QString UnreachableBus = u"unix:path=/nonexistent/tintora-test-bus"_s;
+
+// What each fake bus offers in a test.
+enum class Offer { Mock, Refusing, Nothing, NoBus };
+
+// One entry of logind's inhibitor list.
+struct LoginLock
+{
+    QString what, who, why, mode;
+};
+
+// Children die with the test, so a crashed run leaves no daemons behind.
+void dieWithParent()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+QString oneLine(const QByteArray &text)
+{
+    return QString::fromLocal8Bit(text).trimmed();
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Offer)
+
+class TestCaffeinate : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void takesInhibitors_data();
+    void takesInhibitors();
+    void holdsForTheRequestedTime();
+    void releasesEarlyOnSignal_data();
+    void releasesEarlyOnSignal();
+    void fallsBackToOlderPath();
+    void reportsWhatItCannotGet_data();
+    void reportsWhatItCannotGet();
+    void refusesBadOptions_data();
+    void refusesBadOptions();
+
+private:
+    std::unique_ptr<QProcess> startBus(QString *address);
+    void startMock(const QStringList &arguments, QDBusConnection bus, const QString &name);
+    void startScreenSaverMock(const QJsonObject &parameters = {});
+    void startLoginMock();
+    std::unique_ptr<QProcess> startHelper(const QStringList &arguments, const QString &sessionAddress,
+                                          const QString &systemAddress);
+    std::unique_ptr<QProcess> startHelper(const QStringList &arguments)
+    {
+        return startHelper(arguments, m_sessionAddress, m_systemAddress);
+    }
+
+    QList<LoginLock> loginLocks();
+    QStringList screenSaverInhibitions();
+    int callCount(QDBusConnection bus, const QString &service, const QString &path, const QString &method);
+    int screenSaverCalls(const QString &method, const QString &path = ScreenSaverPath)
+    {
+        return callCount(m_session, ScreenSaverName, path, method);
+    }
+    int loginInhibitCalls() { return callCount(m_system, LoginName, LoginPath, u"Inhibit"_s); }
+
+    QString m_python;
+    QString m_daemon;
+    std::unique_ptr<QProcess> m_sessionBus;
+    std::unique_ptr<QProcess> m_systemBus;
+    QString m_sessionAddress;
+    QString m_systemAddress;
+    QDBusConnection m_session { QString() };
+    QDBusConnection m_system { QString() };
+    std::vector<std::unique_ptr<QProcess>> m_mocks;
+};
+
+void TestCaffeinate::initTestCase()
+{
+    m_daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
+    if (m_daemon.isEmpty())
+        QSKIP("dbus-daemon is not installed (Debian package dbus-daemon)");
+    m_python = QStringLiteral(TINTORA_TEST_PYTHON3);
+    QProcess probe;
+    probe.start(m_python, { u"-c"_s, u"import dbusmock"_s });
+    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        QSKIP("python3-dbusmock is not importable by " TINTORA_TEST_PYTHON3
+              " (Debian package python3-dbusmock)");
+
+    m_sessionBus = startBus(&m_sessionAddress);
+    m_systemBus = startBus(&m_systemAddress);
+    QVERIFY(m_sessionBus && m_systemBus);
+    m_session = QDBusConnection::connectToBus(m_sessionAddress, u"test-session"_s);
+    m_system = QDBusConnection::connectToBus(m_systemAddress, u"test-system"_s);
+    QVERIFY2(m_session.isConnected(), qPrintable(m_session.lastError().message()));
+    QVERIFY2(m_system.isConnected(), qPrintable(m_system.lastError().message()));
+}
+
+void TestCaffeinate::cleanupTestCase()
+{
+    m_mocks.clear();
+    QDBusConnection::disconnectFromBus(u"test-session"_s);
+    QDBusConnection::disconnectFromBus(u"test-system"_s);
+    m_session = QDBusConnection(QString());
+    m_system = QDBusConnection(QString());
+    for (const auto &bus : { m_sessionBus.get(), m_systemBus.get() }) {
+        if (bus) {
+            bus->terminate();
+            bus->waitForFinished();
+        }
+    }
+}
+
+void TestCaffeinate::cleanup()
+{
+    for (const auto &mock : m_mocks) {
+        mock->terminate();
+        mock->waitForFinished();
+    }
+    m_mocks.clear();
+    // The next test starts its own mocks under the same names.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session.interface()->isServiceRegistered(ScreenSaverName), ServiceTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_system.interface()->isServiceRegistered(LoginName), ServiceTimeoutMs);
+}
+
+std::unique_ptr<QProcess> TestCaffeinate::startBus(QString *address)
+{
+    auto bus = std::make_unique<QProcess>();
+    bus->setChildProcessModifier(dieWithParent);
+    // Its only complaint as root in a container is about raising its descriptor limit.
+    bus->setStandardErrorFile(QProcess::nullDevice());
+    bus->start(m_daemon,
+               { u"--config-file=" TINTORA_TEST_BUS_CONFIG ""_s, u"--nofork"_s, u"--print-address"_s });
+    if (!bus->waitForStarted())
+        return nullptr;
+    while (!bus->canReadLine()) {
+        if (!bus->waitForReadyRead(ServiceTimeoutMs))
+            return nullptr;
+    }
+    *address = QString::fromLatin1(bus->readLine()).trimmed();
+    return bus;
+}
+
+void TestCaffeinate::startMock(const QStringList &arguments, QDBusConnection bus, const QString &name)
+{
+    auto mock = std::make_unique<QProcess>();
+    mock->setChildProcessModifier(dieWithParent);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_sessionAddress);
+    environment.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, m_systemAddress);
+    mock->setProcessEnvironment(environment);
+    mock->setStandardOutputFile(QProcess::nullDevice());
+    mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    mock->start(m_python, QStringList { u"-m"_s, u"dbusmock"_s } + arguments);
+    QVERIFY(mock->waitForStarted());
+    m_mocks.push_back(std::move(mock));
+    QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(name), ServiceTimeoutMs);
+}
+
+void TestCaffeinate::startScreenSaverMock(const QJsonObject &parameters)
+{
+    startMock({ u"--template"_s, u"" TINTORA_TEST_SCREENSAVER_TEMPLATE ""_s, u"--parameters"_s,
+                QString::fromUtf8(QJsonDocument(parameters).toJson(QJsonDocument::Compact)) },
+              m_session, ScreenSaverName);
+}
+
+void TestCaffeinate::startLoginMock()
+{
+    startMock({ u"--template"_s, u"logind"_s }, m_system, LoginName);
+}
+
+std::unique_ptr<QProcess> TestCaffeinate::startHelper(const QStringList &arguments,
+                                                      const QString &sessionAddress,
+                                                      const QString &systemAddress)
+{
+    auto helper = std::make_unique<QProcess>();
+    helper->setChildProcessModifier(dieWithParent);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, sessionAddress);
+    environment.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, systemAddress);
+    // Quiet means quiet with the default logging rules.
+    environment.remove(u"QT_LOGGING_RULES"_s);
+    helper->setProcessEnvironment(environment);
+    helper->start(QStringLiteral(TINTORA_TEST_CAFFEINATE), arguments);
+    if (!helper->waitForStarted())
+        qWarning("the helper did not start: %s", qPrintable(helper->errorString()));
+    return helper;
+}
+
+QList<LoginLock> TestCaffeinate::loginLocks()
+{
+    const QDBusMessage reply = m_system.call(QDBusMessage::createMethodCall(
+        LoginName, LoginPath, u"org.freedesktop.login1.Manager"_s, u"ListInhibitors"_s));
+    QList<LoginLock> locks;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return locks;
+    const QDBusArgument list = reply.arguments().constFirst().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        LoginLock lock;
+        uint uid = 0;
+        uint pid = 0;
+        list.beginStructure();
+        list >> lock.what >> lock.who >> lock.why >> lock.mode >> uid >> pid;
+        list.endStructure();
+        locks << lock;
+    }
+    list.endArray();
+    return locks;
+}
+
+// The application names of the session's active inhibitions.
+QStringList TestCaffeinate::screenSaverInhibitions()
+{
+    const QDBusMessage reply = m_session.call(QDBusMessage::createMethodCall(
+        ScreenSaverName, ScreenSaverPath, MockInterface, u"ListInhibitions"_s));
+    QStringList applications;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return applications;
+    const QDBusArgument list = reply.arguments().constFirst().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        uint cookie = 0;
+        QString application;
+        QString reason;
+        list.beginStructure();
+        list >> cookie >> application >> reason;
+        list.endStructure();
+        applications << application;
+    }
+    list.endArray();
+    return applications;
+}
+
+int TestCaffeinate::callCount(QDBusConnection bus, const QString &service, const QString &path,
+                              const QString &method)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, MockInterface, u"GetMethodCalls"_s);
+    call << method;
+    const QDBusMessage reply = bus.call(call);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return -1;
+    const QDBusArgument list = reply.arguments().constFirst().value<QDBusArgument>();
+    int count = 0;
+    list.beginArray();
+    while (!list.atEnd()) {
+        qulonglong timestamp = 0;
+        QVariantList arguments;
+        list.beginStructure();
+        list >> timestamp >> arguments;
+        list.endStructure();
+        ++count;
+    }
+    list.endArray();
+    return count;
+}
+
+void TestCaffeinate::takesInhibitors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("screenSaver");
+    QTest::addColumn<bool>("userActivity");
+    QTest::addColumn<bool>("login");
+
+    QTest::newRow("-dismu") << QStringList { u"-dismu"_s } << true << true << true;
+    QTest::newRow("-d") << QStringList { u"-d"_s } << true << false << false;
+    QTest::newRow("-u") << QStringList { u"-u"_s } << true << true << false;
+    QTest::newRow("-du") << QStringList { u"-du"_s } << true << true << false;
+    QTest::newRow("-i") << QStringList { u"-i"_s } << false << false << true;
+    QTest::newRow("-s") << QStringList { u"-s"_s } << false << false << true;
+    QTest::newRow("-m") << QStringList { u"-m"_s } << false << false << true;
+    QTest::newRow("-d -s") << QStringList { u"-d"_s, u"-s"_s } << true << false << true;
+    QTest::newRow("no letters") << QStringList {} << false << false << true;
+}
+
+void TestCaffeinate::takesInhibitors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, screenSaver);
+    QFETCH(bool, userActivity);
+    QFETCH(bool, login);
+
+    startScreenSaverMock();
+    startLoginMock();
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto helper = startHelper(arguments << u"-t"_s << QString::number(HoldSeconds));
+
+    // Held while it runs: the system lock is asked for last, so once everything expected is there,
+    // anything else would be there too.
+    QTRY_VERIFY_WITH_TIMEOUT(screenSaverInhibitions().size() == int(screenSaver) &&
+                                 loginLocks().size() == int(login),
+                             ServiceTimeoutMs);
+    QCOMPARE(helper->state(), QProcess::Running);
+    if (screenSaver)
+        QCOMPARE(screenSaverInhibitions(), QStringList { u"Tintora"_s });
+    if (login) {
+        const LoginLock lock = loginLocks().constFirst();
+        QCOMPARE(lock.what, u"idle:sleep"_s);
+        QCOMPARE(lock.who, u"Tintora"_s);
+        QCOMPARE(lock.mode, u"block"_s);
+        QVERIFY(!lock.why.isEmpty());
+    }
+
+    QVERIFY(helper->waitForFinished(HelperExitTimeoutMs));
+    QVERIFY(clock.elapsed() >= HoldSeconds * 1000);
+    QCOMPARE(helper->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(oneLine(helper->readAllStandardError()), QString());
+    QCOMPARE(helper->exitCode(), 0);
+
+    // Released afterwards; each service was asked exactly as often as the options say.
+    QCOMPARE(screenSaverInhibitions(), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(loginLocks().size(), 0, ServiceTimeoutMs);
+    QCOMPARE(screenSaverCalls(u"Inhibit"_s), int(screenSaver));
+    QCOMPARE(screenSaverCalls(u"UnInhibit"_s), int(screenSaver));
+    QCOMPARE(screenSaverCalls(u"SimulateUserActivity"_s), int(userActivity));
+    QCOMPARE(loginInhibitCalls(), int(login));
+}
+
+void TestCaffeinate::holdsForTheRequestedTime()
+{
+    startScreenSaverMock();
+    startLoginMock();
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto helper = startHelper({ u"-dismu"_s, u"-t"_s, QString::number(LongHoldSeconds) });
+    QTRY_VERIFY_WITH_TIMEOUT(screenSaverInhibitions().size() == 1 && loginLocks().size() == 1,
+                             ServiceTimeoutMs);
+
+    // Half-way through, everything is still held.
+    QTest::qWait(LongHoldSeconds * 1000 / 2);
+    if (clock.elapsed() < LongHoldSeconds * 1000) {
+        QCOMPARE(helper->state(), QProcess::Running);
+        QCOMPARE(screenSaverInhibitions().size(), 1);
+        QCOMPARE(loginLocks().size(), 1);
+    }
+
+    QVERIFY(helper->waitForFinished(HelperExitTimeoutMs));
+    QVERIFY2(clock.elapsed() >= LongHoldSeconds * 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(helper->exitCode(), 0);
+    QCOMPARE(screenSaverInhibitions(), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(loginLocks().size(), 0, ServiceTimeoutMs);
+}
+
+void TestCaffeinate::releasesEarlyOnSignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestCaffeinate::releasesEarlyOnSignal()
+{
+    QFETCH(int, signalNumber);
+    startScreenSaverMock();
+    startLoginMock();
+
+    // Without -t it holds until told to stop.
+    const auto helper = startHelper({ u"-dismu"_s });
+    QTRY_VERIFY_WITH_TIMEOUT(screenSaverInhibitions().size() == 1 && loginLocks().size() == 1,
+                             ServiceTimeoutMs);
+    QTest::qWait(HoldSeconds * 1000);
+    QCOMPARE(helper->state(), QProcess::Running);
+
+    QCOMPARE(::kill(pid_t(helper->processId()), signalNumber), 0);
+    QVERIFY(helper->waitForFinished(HelperExitTimeoutMs));
+    QCOMPARE(helper->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(oneLine(helper->readAllStandardError()), QString());
+    QCOMPARE(helper->exitCode(), 0);
+    // Released by the helper itself: the session inhibition through UnInhibit, not by leaving the bus.
+    QCOMPARE(screenSaverCalls(u"UnInhibit"_s), 1);
+    QCOMPARE(screenSaverInhibitions(), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(loginLocks().size(), 0, ServiceTimeoutMs);
+}
+
+void TestCaffeinate::fallsBackToOlderPath()
+{
+    startScreenSaverMock({ { u"path"_s, OlderScreenSaverPath } });
+
+    const auto helper = startHelper({ u"-du"_s, u"-t"_s, QString::number(HoldSeconds) });
+    QTRY_COMPARE_WITH_TIMEOUT(screenSaverInhibitions(), QStringList { u"Tintora"_s }, ServiceTimeoutMs);
+
+    QVERIFY(helper->waitForFinished(HelperExitTimeoutMs));
+    QCOMPARE(oneLine(helper->readAllStandardError()), QString());
+    QCOMPARE(helper->exitCode(), 0);
+    QCOMPARE(screenSaverInhibitions(), QStringList());
+    QCOMPARE(screenSaverCalls(u"SimulateUserActivity"_s, OlderScreenSaverPath), 1);
+    QCOMPARE(screenSaverCalls(u"UnInhibit"_s, OlderScreenSaverPath), 1);
+}
+
+void TestCaffeinate::reportsWhatItCannotGet_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Offer>("session");
+    QTest::addColumn<Offer>("system");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("mentions");
+
+    const QStringList all { u"-dismu"_s, u"-t"_s, QString::number(HoldSeconds) };
+    QTest::newRow("no logind") << all << Offer::Mock << Offer::Nothing << 0 << QStringList { LoginName };
+    QTest::newRow("no screen saver") << all << Offer::Nothing << Offer::Mock << 0
+                                     << QStringList { ScreenSaverName };
+    QTest::newRow("screen saver refuses")
+        << all << Offer::Refusing << Offer::Mock << 0 << QStringList { ScreenSaverName, u"AccessDenied"_s };
+    QTest::newRow("no session bus") << all << Offer::NoBus << Offer::Mock << 0
+                                    << QStringList { u"session bus"_s };
+    QTest::newRow("no services") << all << Offer::Nothing << Offer::Nothing << 1
+                                 << QStringList { ScreenSaverName, LoginName };
+    QTest::newRow("no buses") << all << Offer::NoBus << Offer::NoBus << 1
+                              << QStringList { u"session bus"_s, u"system bus"_s };
+    QTest::newRow("only display, refused")
+        << QStringList { u"-d"_s } << Offer::Refusing << Offer::Mock << 1 << QStringList { ScreenSaverName };
+}
+
+void TestCaffeinate::reportsWhatItCannotGet()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Offer, session);
+    QFETCH(Offer, system);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, mentions);
+
+    if (session == Offer::Mock || session == Offer::Refusing)
+        startScreenSaverMock({ { u"refuse"_s, session == Offer::Refusing } });
+    if (system == Offer::Mock)
+        startLoginMock();
+
+    const auto helper = startHelper(arguments, session == Offer::NoBus ? UnreachableBus : m_sessionAddress,
+                                    system == Offer::NoBus ? UnreachableBus : m_systemAddress);
+    if (exitCode == 0) {
+        // What it did get, it holds for the full time.
+        QTRY_VERIFY_WITH_TIMEOUT(screenSaverInhibitions().size() == int(session == Offer::Mock) &&
+                                     loginLocks().size() == int(system == Offer::Mock),
+                                 ServiceTimeoutMs);
+    }
+    QVERIFY(helper->waitForFinished(HelperExitTimeoutMs));
+    QCOMPARE(helper->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper->exitCode(), exitCode);
+
+    const QString report = oneLine(helper->readAllStandardError());
+    QVERIFY2(!report.isEmpty() && !report.contains(u'\n'), qPrintable(report));
+    for (const QString &mention : mentions)
+        QVERIFY2(report.contains(mention), qPrintable(report));
+
+    QCOMPARE(screenSaverInhibitions(), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(loginLocks().size(), 0, ServiceTimeoutMs);
+}
+
+void TestCaffeinate::refusesBadOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("unknown letter") << QStringList { u"-dismux"_s, u"-t"_s, u"1"_s };
+    QTest::newRow("missing seconds") << QStringList { u"-dismu"_s, u"-t"_s };
+    QTest::newRow("not a number") << QStringList { u"-dismu"_s, u"-t"_s, u"soon"_s };
+    QTest::newRow("negative") << QStringList { u"-dismu"_s, u"-t"_s, u"-1"_s };
+    QTest::newRow("command to run") << QStringList { u"-dismu"_s, u"-t"_s, u"1"_s, u"sleep"_s };
+    QTest::newRow("long option") << QStringList { u"--help"_s };
+}
+
+void TestCaffeinate::refusesBadOptions()
+{
+    QFETCH(QStringList, arguments);
+    startScreenSaverMock();
+    startLoginMock();
+
+    const auto helper = startHelper(arguments);
+    QVERIFY(helper->waitForFinished(HelperExitTimeoutMs));
+    QCOMPARE(helper->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper->exitCode(), 2);
+    const QString message = QString::fromLocal8Bit(helper->readAllStandardError());
+    QVERIFY2(message.contains(u"usage: caffeinate"_s), qPrintable(message));
+
+    // Nothing was asked for, not even for a moment.
+    QCOMPARE(screenSaverCalls(u"Inhibit"_s), 0);
+    QCOMPARE(loginInhibitCalls(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestCaffeinate)
+#include "tst_caffeinate.moc"
