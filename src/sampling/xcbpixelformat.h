@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtCore/qtypes.h>
+#include <QtCore/qglobal.h>
 #include <QtGui/qrgb.h>
 
 #include <cstddef>

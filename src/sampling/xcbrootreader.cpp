@@ -68,8 +68,12 @@ xcb_window_t XcbRootReader::defaultRoot(xcb_connection_t *connection)
 {
     if (!connection || xcb_connection_has_error(connection))
         return XCB_NONE;
+    char *host = nullptr;
+    int displayNumber = 0;
     int screenNumber = 0;
-    if (!xcb_parse_display(nullptr, nullptr, nullptr, &screenNumber))
+    if (xcb_parse_display(nullptr, &host, &displayNumber, &screenNumber))
+        std::free(host);
+    else
         screenNumber = 0;
     const xcb_setup_t *setup = xcb_get_setup(connection);
     xcb_window_t first = XCB_NONE;
