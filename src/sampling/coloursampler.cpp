@@ -1,6 +1,5 @@
 #include "coloursampler.h"
 
-#include "broadcastaddress.h"
 #include "colourreport.h"
 #include "constants.h"
 #include "samplinglog.h"
@@ -38,8 +37,8 @@ void ColourSampler::prepareSocket()
     // Sharing the port lets a listener on this machine bind it too.
     if (!UDPSocket1.bind(QHostAddress::AnyIPv4, ReportPort,
                          QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-        qCWarning(lcReport).nospace() << "cannot bind the report socket to port " << ReportPort << ": "
-                                      << UDPSocket1.errorString();
+        qCWarning(lcReport).nospace()
+            << "cannot bind the report socket to port " << ReportPort << ": " << UDPSocket1.errorString();
         return;
     }
     // The socket exists only once bound, so its options are set here.
@@ -64,8 +63,8 @@ void ColourSampler::Timer_Update_Action()
 bool ColourSampler::JoinMulticastGroup()
 {
     // An unbound socket cannot join; asking Qt anyway would print a warning on every tick.
-    const bool success = UDPSocket1.state() == QAbstractSocket::BoundState
-        && UDPSocket1.joinMulticastGroup(QHostAddress(QString::fromLatin1(MulticastGroup)));
+    const bool success = UDPSocket1.state() == QAbstractSocket::BoundState &&
+        UDPSocket1.joinMulticastGroup(QHostAddress(QString::fromLatin1(MulticastGroup)));
     Q_EMIT joinAttempted(success);
     return success;
 }
@@ -75,8 +74,9 @@ void ColourSampler::GrabScreen()
     const std::optional<QRgb> colour = m_capture->sampleMainScreen();
     if (!colour) {
         if (m_captureFailures.failed())
-            qCWarning(lcCapture).noquote() << "cannot sample the screen, skipping samples until it works again:"
-                                           << m_capture->errorString();
+            qCWarning(lcCapture).noquote()
+                << "cannot sample the screen, skipping samples until it works again:"
+                << m_capture->errorString();
         return;
     }
     if (m_captureFailures.succeeded())
@@ -84,10 +84,11 @@ void ColourSampler::GrabScreen()
     Q_EMIT colourSampled(*colour);
 
     const QByteArray report = colourReport(*colour);
-    const std::optional<QHostAddress> destination = currentBroadcastAddress();
+    const std::optional<QHostAddress> destination = m_destination.current();
     if (!destination) {
         if (m_destinationFailures.failed())
-            qCWarning(lcReport) << "no broadcast-capable network interface, reports are not sent until one appears";
+            qCWarning(lcReport)
+                << "no broadcast-capable network interface, reports are not sent until one appears";
         return;
     }
     if (m_destinationFailures.succeeded())
@@ -117,8 +118,8 @@ void ColourSampler::sendReport(const QByteArray &report, const QHostAddress &des
     }
     // A failed write brings no completion: it counts as completed, or the next wait would never end.
     if (m_sendFailures.failed())
-        qCWarning(lcReport).noquote() << "cannot send a report to" << destination.toString() << ":"
-                                      << UDPSocket1.errorString();
+        qCWarning(lcReport).noquote()
+            << "cannot send a report to" << destination.toString() << ":" << UDPSocket1.errorString();
     Sent = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "broadcastaddresslookup.h"
 #include "failurestreak.h"
 
 #include <QtCore/qobject.h>
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<ScreenCapture> m_capture;
     QTimer Timer_Update;
     QUdpSocket UDPSocket1;
+    BroadcastAddressLookup m_destination;
 
     FailureStreak m_captureFailures;
     FailureStreak m_destinationFailures;

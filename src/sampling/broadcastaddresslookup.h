@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtNetwork/qhostaddress.h>
+
+#include <memory>
+#include <optional>
+
+// Where colour reports go, looked up afresh on every call so that a network change is followed:
+// the IPv4 broadcast address of the interface that carries the default route or, where that has
+// none, of the first interface that is up, running, broadcast-capable and not loopback.
+// On Linux the lookup asks the kernel directly, a handful of system calls per report.
+class BroadcastAddressLookup
+{
+public:
+    BroadcastAddressLookup();
+    ~BroadcastAddressLookup();
+    BroadcastAddressLookup(const BroadcastAddressLookup &) = delete;
+    BroadcastAddressLookup &operator=(const BroadcastAddressLookup &) = delete;
+
+    std::optional<QHostAddress> current();
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,16 @@
+#include "broadcastaddresslookup.h"
+
+#include "interfacescan.h"
+
+// Without a routing table to ask, the first suitable interface is the destination.
+class BroadcastAddressLookup::Private
+{
+};
+
+BroadcastAddressLookup::BroadcastAddressLookup() = default;
+BroadcastAddressLookup::~BroadcastAddressLookup() = default;
+
+std::optional<QHostAddress> BroadcastAddressLookup::current()
+{
+    return Tintora::firstInterfaceBroadcastAddress();
+}

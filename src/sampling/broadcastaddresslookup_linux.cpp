@@ -1,0 +1,160 @@
+#include "broadcastaddresslookup.h"
+
+#include "defaultroute.h"
+#include "interfacescan.h"
+#include "samplinglog.h"
+
+#include <QtCore/qvarlengtharray.h>
+
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+// Large enough for a whole dump of a home or office routing table in one read.
+constexpr size_t NetlinkBufferSize = 16384;
+// Routes kept from one dump; a table larger than this is cut, the default route is listed early.
+constexpr qsizetype ExpectedRoutes = 32;
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd = -1)
+        : m_fd(fd)
+    { }
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+} // namespace
+
+class BroadcastAddressLookup::Private
+{
+public:
+    std::optional<int> defaultRouteInterface();
+    std::optional<QHostAddress> broadcastAddressOf(int interfaceIndex);
+
+    FileDescriptor netlink { socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE) };
+    // Interface queries need some IPv4 socket; this one never sends.
+    FileDescriptor inet { socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0) };
+    quint32 sequence = 0;
+};
+
+std::optional<int> BroadcastAddressLookup::Private::defaultRouteInterface()
+{
+    if (netlink.get() < 0)
+        return std::nullopt;
+
+    struct
+    {
+        nlmsghdr header;
+        rtmsg route;
+    } request {};
+    request.header.nlmsg_len = NLMSG_LENGTH(sizeof(rtmsg));
+    request.header.nlmsg_type = RTM_GETROUTE;
+    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    request.header.nlmsg_seq = ++sequence;
+    request.route.rtm_family = AF_INET;
+    if (send(netlink.get(), &request, request.header.nlmsg_len, 0) < 0)
+        return std::nullopt;
+
+    QVarLengthArray<Tintora::RouteEntry, ExpectedRoutes> routes;
+    alignas(nlmsghdr) std::array<char, NetlinkBufferSize> buffer;
+    for (;;) {
+        const ssize_t length = recv(netlink.get(), buffer.data(), buffer.size(), 0);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length <= 0)
+            return std::nullopt;
+        int remaining = static_cast<int>(length);
+        for (auto *message = reinterpret_cast<nlmsghdr *>(buffer.data()); NLMSG_OK(message, remaining);
+             message = NLMSG_NEXT(message, remaining)) {
+            if (message->nlmsg_seq != sequence)
+                continue;
+            if (message->nlmsg_type == NLMSG_DONE)
+                return Tintora::defaultRouteInterface(routes);
+            if (message->nlmsg_type == NLMSG_ERROR)
+                return std::nullopt;
+            if (message->nlmsg_type != RTM_NEWROUTE)
+                continue;
+            const auto *route = static_cast<const rtmsg *>(NLMSG_DATA(message));
+            Tintora::RouteEntry entry;
+            entry.destinationPrefixLength = route->rtm_dst_len;
+            entry.unicast = route->rtm_type == RTN_UNICAST;
+            quint32 table = route->rtm_table;
+            int attributesLength = static_cast<int>(RTM_PAYLOAD(message));
+            for (auto *attribute = RTM_RTA(route); RTA_OK(attribute, attributesLength);
+                 attribute = RTA_NEXT(attribute, attributesLength)) {
+                switch (attribute->rta_type) {
+                case RTA_TABLE:
+                    std::memcpy(&table, RTA_DATA(attribute), sizeof table);
+                    break;
+                case RTA_OIF:
+                    std::memcpy(&entry.interfaceIndex, RTA_DATA(attribute), sizeof entry.interfaceIndex);
+                    break;
+                case RTA_PRIORITY:
+                    std::memcpy(&entry.metric, RTA_DATA(attribute), sizeof entry.metric);
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (table == RT_TABLE_MAIN && routes.size() < ExpectedRoutes)
+                routes.append(entry);
+        }
+    }
+}
+
+std::optional<QHostAddress> BroadcastAddressLookup::Private::broadcastAddressOf(int interfaceIndex)
+{
+    if (inet.get() < 0)
+        return std::nullopt;
+    ifreq request {};
+    request.ifr_ifindex = interfaceIndex;
+    if (ioctl(inet.get(), SIOCGIFNAME, &request) < 0 || ioctl(inet.get(), SIOCGIFFLAGS, &request) < 0)
+        return std::nullopt;
+    const auto flags = request.ifr_flags;
+    if (!(flags & IFF_UP) || !(flags & IFF_RUNNING) || !(flags & IFF_BROADCAST) || (flags & IFF_LOOPBACK))
+        return std::nullopt;
+    if (ioctl(inet.get(), SIOCGIFBRDADDR, &request) < 0)
+        return std::nullopt;
+    sockaddr_in address {};
+    std::memcpy(&address, &request.ifr_broadaddr, sizeof address);
+    if (address.sin_family != AF_INET || address.sin_addr.s_addr == INADDR_ANY)
+        return std::nullopt;
+    return QHostAddress(ntohl(address.sin_addr.s_addr));
+}
+
+BroadcastAddressLookup::BroadcastAddressLookup()
+    : d(std::make_unique<Private>())
+{
+    if (d->netlink.get() < 0)
+        qCDebug(lcReport) << "no routing socket, reports go to the first broadcast-capable interface";
+}
+
+BroadcastAddressLookup::~BroadcastAddressLookup() = default;
+
+std::optional<QHostAddress> BroadcastAddressLookup::current()
+{
+    if (const std::optional<int> index = d->defaultRouteInterface()) {
+        if (auto address = d->broadcastAddressOf(*index))
+            return address;
+    }
+    return Tintora::firstInterfaceBroadcastAddress();
+}
