@@ -4,7 +4,7 @@
 // A sample is the capture plus the colour report: the real ColourSampler tick, which sends the
 // report twice with a real UDP socket. So it sends datagrams and runs only inside the private
 // network namespace that bench/run-sample-cost.sh makes; anywhere else it refuses to start.
-#include "broadcastaddress.h"
+#include "broadcastaddresslookup.h"
 #include "coloursampler.h"
 #include "screencapture.h"
 #include "xcbrootreader.h"
@@ -170,6 +170,7 @@ int main(int argc, char **argv)
         return 1;
     }
     XcbScreenCapture capture(connection, root);
+    BroadcastAddressLookup destination;
 
     std::array<Variant, 7> variants { {
         { "floor",
@@ -184,7 +185,7 @@ int main(int argc, char **argv)
         { "ours capture", [&] { (void)capture.sampleMainScreen(); }, {} },
         { "literal capture", [&] { (void)capture.sampleWholeRegion(); }, {} },
         { "report", [&] { reportOnly.tick(); }, {} },
-        { "broadcast lookup", [&] { (void)Tintora::currentBroadcastAddress(); }, {} },
+        { "broadcast lookup", [&] { (void)destination.current(); }, {} },
     } };
 
     // The variants take turns within every round, starting at a different one each time, so that
