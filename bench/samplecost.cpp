@@ -6,6 +6,7 @@
 // network namespace that bench/run-sample-cost.sh makes; anywhere else it refuses to start.
 #include "broadcastaddresslookup.h"
 #include "coloursampler.h"
+#include "constants.h"
 #include "screencapture.h"
 #include "xcbrootreader.h"
 #include "xcbscreencapture.h"
@@ -36,6 +37,8 @@ namespace {
 constexpr int DefaultRounds = 400;
 constexpr int WarmUpRounds = 20;
 constexpr double NanosecondsPerMicrosecond = 1000.0;
+// Any colour will do for the report-only variant; this one makes a report of typical length.
+constexpr QRgb ReportedColour = 0xffff8000;
 
 // True when this process runs in the network namespace that the wrapper made and named in NETNS_TX.
 bool insideBenchNamespace(QString *why)
@@ -78,7 +81,7 @@ private:
 class FixedColour final : public ScreenCapture
 {
 public:
-    std::optional<QRgb> sampleMainScreen() override { return qRgb(255, 128, 0); }
+    std::optional<QRgb> sampleMainScreen() override { return ReportedColour; }
     QString errorString() const override { return {}; }
 };
 
@@ -105,7 +108,7 @@ public:
 
     void tick()
     {
-        const int target = m_completions + 2;
+        const int target = m_completions + Tintora::ReportCopiesPerTick;
         m_sampler.Timer_Update_Action();
         while (m_completions < target)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

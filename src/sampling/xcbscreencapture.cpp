@@ -35,16 +35,23 @@ QRect nativeRegionOf(const MainScreen &screen)
                         int(region.top * screen.devicePixelRatio));
     return QRect(screen.nativeOrigin + offset, size);
 }
-} // namespace
 
-std::unique_ptr<ScreenCapture> XcbScreenCapture::createForApplication()
+// Qt's own connection to the X server. It belongs to the application, not to any window, so
+// sampling works whether or not the main window exists or is shown.
+xcb_connection_t *applicationX11Connection()
 {
     if (QGuiApplication::platformName() != "xcb"_L1)
         return nullptr;
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+} // namespace
+
+std::unique_ptr<ScreenCapture> XcbScreenCapture::createForApplication()
+{
+    xcb_connection_t *connection = applicationX11Connection();
     if (!connection) {
-        qCDebug(lcCapture) << "the xcb platform exposes no X connection";
+        qCDebug(lcCapture) << "not on X11, or Qt exposes no X connection";
         return nullptr;
     }
     const xcb_window_t root = XcbRootReader::defaultRoot(connection);

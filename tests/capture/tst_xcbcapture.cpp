@@ -28,6 +28,10 @@ constexpr int HighBitsMask = 0xf;
 constexpr int BlueYShift = 4;
 // Requests are kept well below the server's limit so that painting works on any server.
 constexpr std::size_t MaxPutImageBytes = 1 << 20;
+// Room for the request header of a PutImage within the server's request limit.
+constexpr std::size_t PutImageHeaderBytes = 64;
+constexpr int BitsPerByte = 8;
+constexpr int BytesPerRequestUnit = 4;
 
 // R is the low byte of x, G the low byte of y, B holds bits 8 to 11 of x (low nibble) and of y.
 QRgb patternAt(int x, int y)
@@ -99,14 +103,14 @@ bool TestXcbCapture::paintPattern(QString *why)
         }
     }
     const auto is8Bits = [](quint32 mask) { return mask && (mask >> std::countr_zero(mask)) == ChannelMask; };
-    if (!visual || (bitsPerPixel != 24 && bitsPerPixel != 32) || !is8Bits(visual->red_mask) ||
-        !is8Bits(visual->green_mask) || !is8Bits(visual->blue_mask)) {
+    if (!visual || (bitsPerPixel != 3 * BitsPerByte && bitsPerPixel != 4 * BitsPerByte) ||
+        !is8Bits(visual->red_mask) || !is8Bits(visual->green_mask) || !is8Bits(visual->blue_mask)) {
         *why = u"the root visual has no 8-bit channels"_s;
         return false;
     }
 
-    const int bytesPerPixel = bitsPerPixel / 8;
-    const int padBytes = scanlinePad / 8;
+    const int bytesPerPixel = bitsPerPixel / BitsPerByte;
+    const int padBytes = scanlinePad / BitsPerByte;
     const std::size_t stride =
         std::size_t((m_rootSize.width() * bytesPerPixel + padBytes - 1) / padBytes * padBytes);
     const bool msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
@@ -120,8 +124,9 @@ bool TestXcbCapture::paintPattern(QString *why)
     const xcb_gcontext_t gc = xcb_generate_id(m_connection);
     xcb_create_gc(m_connection, gc, pixmap, 0, nullptr);
 
-    const std::size_t maxRequestBytes = std::size_t(xcb_get_maximum_request_length(m_connection)) * 4;
-    const std::size_t chunkBytes = std::min(MaxPutImageBytes, maxRequestBytes - 64);
+    const std::size_t maxRequestBytes =
+        std::size_t(xcb_get_maximum_request_length(m_connection)) * BytesPerRequestUnit;
+    const std::size_t chunkBytes = std::min(MaxPutImageBytes, maxRequestBytes - PutImageHeaderBytes);
     const int rowsPerChunk = std::max(1, int(chunkBytes / stride));
     QByteArray rows;
     for (int top = 0; top < m_rootSize.height(); top += rowsPerChunk) {
@@ -136,7 +141,7 @@ bool TestXcbCapture::paintPattern(QString *why)
                     quint32(qBlue(c)) << blueShift;
                 uchar *px = row + std::size_t(x) * bytesPerPixel;
                 for (int i = 0; i < bytesPerPixel; ++i)
-                    px[i] = uchar(value >> (8 * (msbFirst ? bytesPerPixel - 1 - i : i)));
+                    px[i] = uchar(value >> (BitsPerByte * (msbFirst ? bytesPerPixel - 1 - i : i)));
             }
         }
         xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, quint16(m_rootSize.width()),
