@@ -12,6 +12,8 @@ packages=(
     # tests and the demonstration: a virtual X server, a window manager, X tools,
     # network namespaces, D-Bus with mock services
     xvfb xauth openbox xdotool x11-utils iproute2 procps
+    # a main screen away from the root's origin: Xorg's dummy driver with RandR outputs placed by xrandr
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     dbus python3 python3-dbusmock
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev

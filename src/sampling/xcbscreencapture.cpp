@@ -1,0 +1,113 @@
+#include "xcbscreencapture.h"
+
+#include "captureregion.h"
+#include "samplinglog.h"
+
+#include <QtGui/qguiapplication.h>
+#include <QtGui/qguiapplication_platform.h>
+#include <QtGui/qscreen.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// On X11 a screen's geometry has its top-left corner in native pixels of the root window and its
+// size in points; the device-pixel ratio maps the points of the size to pixels.
+struct MainScreen
+{
+    QPoint nativeOrigin;
+    QSize points;
+    qreal devicePixelRatio = 1.0;
+};
+
+std::optional<MainScreen> mainScreen()
+{
+    const QScreen *screen = QGuiApplication::screens().value(0);
+    if (!screen)
+        return std::nullopt;
+    return MainScreen { screen->geometry().topLeft(), screen->size(), screen->devicePixelRatio() };
+}
+
+QRect nativeRegionOf(const MainScreen &screen)
+{
+    const Tintora::CaptureRegion region = Tintora::captureRegionFor(screen.points);
+    const QSize size = Tintora::pictureSizeFor(region, screen.devicePixelRatio);
+    const QPoint offset(int(region.left * screen.devicePixelRatio),
+                        int(region.top * screen.devicePixelRatio));
+    return QRect(screen.nativeOrigin + offset, size);
+}
+
+// Qt's own connection to the X server. It belongs to the application, not to any window, so
+// sampling works whether or not the main window exists or is shown.
+xcb_connection_t *applicationX11Connection()
+{
+    if (QGuiApplication::platformName() != "xcb"_L1)
+        return nullptr;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+} // namespace
+
+std::unique_ptr<ScreenCapture> XcbScreenCapture::createForApplication()
+{
+    xcb_connection_t *connection = applicationX11Connection();
+    if (!connection) {
+        qCDebug(lcCapture) << "not on X11, or Qt exposes no X connection";
+        return nullptr;
+    }
+    const xcb_window_t root = XcbRootReader::defaultRoot(connection);
+    if (root == XCB_NONE)
+        return nullptr;
+    return std::make_unique<XcbScreenCapture>(connection, root);
+}
+
+XcbScreenCapture::XcbScreenCapture(xcb_connection_t *connection, xcb_window_t root)
+    : m_reader(connection, root)
+{ }
+
+QRect XcbScreenCapture::nativeRegionOfMainScreen()
+{
+    const auto screen = mainScreen();
+    return screen ? nativeRegionOf(*screen) : QRect();
+}
+
+std::optional<QPoint> XcbScreenCapture::nativeSampledPixelOfMainScreen()
+{
+    const auto screen = mainScreen();
+    if (!screen || nativeRegionOf(*screen).isEmpty())
+        return std::nullopt;
+    return screen->nativeOrigin + Tintora::sampledDevicePixel(screen->points, screen->devicePixelRatio);
+}
+
+std::optional<QRgb> XcbScreenCapture::sampleMainScreen()
+{
+    // A GetImage copies the server's pixels unchanged, so the pixel at the centre of a picture of the
+    // region is the pixel at the same place on the root window: reading that one pixel is enough,
+    // and the cost does not grow with the screen.
+    const auto pixel = nativeSampledPixelOfMainScreen();
+    if (!pixel) {
+        m_error = QGuiApplication::screens().isEmpty() ? u"there is no screen"_s
+                                                       : u"the main screen's capture region is empty"_s;
+        return std::nullopt;
+    }
+    const auto colour = m_reader.readPixel(*pixel);
+    if (!colour)
+        m_error = m_reader.errorString();
+    return colour;
+}
+
+std::optional<QRgb> XcbScreenCapture::sampleWholeRegion()
+{
+    const QRect region = nativeRegionOfMainScreen();
+    if (region.isEmpty()) {
+        m_error = QGuiApplication::screens().isEmpty() ? u"there is no screen"_s
+                                                       : u"the main screen's capture region is empty"_s;
+        return std::nullopt;
+    }
+    const QImage picture = m_reader.grab(region);
+    const QPoint centre = Tintora::pictureCentre(picture.size());
+    if (!picture.valid(centre)) {
+        m_error = m_reader.errorString();
+        return std::nullopt;
+    }
+    return picture.pixel(centre);
+}

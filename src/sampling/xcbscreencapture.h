@@ -1,0 +1,38 @@
+#pragma once
+
+#include "screencapture.h"
+#include "xcbrootreader.h"
+
+#include <QtCore/qrect.h>
+
+#include <xcb/xcb.h>
+
+class QScreen;
+
+// X11 backend: reads the sampled pixel straight from the X server with one 1x1 GetImage on the root
+// window. It uses the application's own connection to the server (Qt's), which belongs to no window.
+class XcbScreenCapture final : public ScreenCapture
+{
+public:
+    // Nothing unless the application runs on Qt's xcb platform and exposes its X connection.
+    static std::unique_ptr<ScreenCapture> createForApplication();
+
+    XcbScreenCapture(xcb_connection_t *connection, xcb_window_t root);
+
+    std::optional<QRgb> sampleMainScreen() override;
+    QString errorString() const override { return m_error; }
+
+    // The literal reading: capture the whole region, then read the centre of that picture.
+    // It yields the same colour as sampleMainScreen(); tests and the benchmark compare the two.
+    std::optional<QRgb> sampleWholeRegion();
+
+    // Where the main screen's capture region lies, in the root window's native pixels; empty when
+    // there is no screen or the region has no pixels.
+    static QRect nativeRegionOfMainScreen();
+    // The native pixel that sampleMainScreen() reads.
+    static std::optional<QPoint> nativeSampledPixelOfMainScreen();
+
+private:
+    XcbRootReader m_reader;
+    QString m_error;
+};
