@@ -8,7 +8,8 @@
 // Where colour reports go, looked up afresh on every call so that a network change is followed:
 // the IPv4 broadcast address of the interface that carries the default route or, where that has
 // none, of the first interface that is up, running, broadcast-capable and not loopback.
-// On Linux the lookup asks the kernel directly, a handful of system calls per report.
+// On Linux the kernel is asked directly and tells of every network change, so an answer is kept
+// exactly until something changed; elsewhere every call scans the interfaces.
 class BroadcastAddressLookup
 {
 public:

@@ -49,6 +49,12 @@ class BroadcastAddressLookup::Private
 public:
     std::optional<int> defaultRouteInterface();
     std::optional<QHostAddress> broadcastAddressOf(int interfaceIndex);
+    bool networkChanged();
+
+    // Tells of every change of links, IPv4 addresses and routes; until one comes, the last answer holds.
+    FileDescriptor changes { socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE) };
+    bool watching = false;
+    std::optional<std::optional<QHostAddress>> lastAnswer;
 
     FileDescriptor netlink { socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE) };
     // Interface queries need some IPv4 socket; this one never sends.
@@ -141,9 +147,35 @@ std::optional<QHostAddress> BroadcastAddressLookup::Private::broadcastAddressOf(
     return QHostAddress(ntohl(address.sin_addr.s_addr));
 }
 
+bool BroadcastAddressLookup::Private::networkChanged()
+{
+    if (!watching)
+        return true;
+    bool changed = false;
+    std::array<char, NetlinkBufferSize> buffer;
+    for (;;) {
+        const ssize_t length = recv(changes.get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (length > 0) {
+            changed = true;
+            continue;
+        }
+        if (length < 0 && errno == EINTR)
+            continue;
+        // Drained (EAGAIN), or notifications were lost (ENOBUFS) and anything may have changed.
+        return changed || (length < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+}
+
 BroadcastAddressLookup::BroadcastAddressLookup()
     : d(std::make_unique<Private>())
 {
+    // Subscribed before the first lookup, so that no change can slip in between.
+    sockaddr_nl groups {};
+    groups.nl_family = AF_NETLINK;
+    groups.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV4_ROUTE;
+    d->watching = d->changes.get() >= 0 &&
+        bind(d->changes.get(), reinterpret_cast<const sockaddr *>(&groups), sizeof groups) == 0;
+
     if (d->netlink.get() < 0)
         qCDebug(lcReport) << "no routing socket, reports go to the first broadcast-capable interface";
 }
@@ -152,9 +184,13 @@ BroadcastAddressLookup::~BroadcastAddressLookup() = default;
 
 std::optional<QHostAddress> BroadcastAddressLookup::current()
 {
-    if (const std::optional<int> index = d->defaultRouteInterface()) {
-        if (auto address = d->broadcastAddressOf(*index))
-            return address;
-    }
-    return Tintora::firstInterfaceBroadcastAddress();
+    if (d->lastAnswer && !d->networkChanged())
+        return *d->lastAnswer;
+    std::optional<QHostAddress> answer;
+    if (const std::optional<int> index = d->defaultRouteInterface())
+        answer = d->broadcastAddressOf(*index);
+    if (!answer)
+        answer = Tintora::firstInterfaceBroadcastAddress();
+    d->lastAnswer = answer;
+    return answer;
 }
