@@ -25,13 +25,13 @@ CaptureRegion captureRegionFor(QSize screenPoints)
 
 QPoint pictureCentre(QSize picturePixels)
 {
-    return {truncated(picturePixels.width() * PictureCentreFraction),
-            truncated(picturePixels.height() * PictureCentreFraction)};
+    return { truncated(picturePixels.width() * PictureCentreFraction),
+             truncated(picturePixels.height() * PictureCentreFraction) };
 }
 
 QSize pictureSizeFor(const CaptureRegion &region, qreal devicePixelRatio)
 {
-    return {truncated(region.width * devicePixelRatio), truncated(region.height * devicePixelRatio)};
+    return { truncated(region.width * devicePixelRatio), truncated(region.height * devicePixelRatio) };
 }
 
 QPoint sampledDevicePixel(QSize screenPoints, qreal devicePixelRatio)

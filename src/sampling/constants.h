@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtCore/qtypes.h>
+#include <QtCore/qglobal.h>
 
 #include <chrono>
 
@@ -8,7 +8,7 @@
 namespace Tintora {
 
 // Sampling cadence: eight samples a second.
-inline constexpr std::chrono::milliseconds SamplingPeriod{125};
+inline constexpr std::chrono::milliseconds SamplingPeriod { 125 };
 
 // The capture region starts at 40 % of the main screen's width and height and spans a fifth of each.
 inline constexpr double CaptureOriginFraction = 0.4;

@@ -1,6 +1,7 @@
 #include "netnspair.h"
 
 #include <QtCore/qcoreapplication.h>
+#include <QtCore/qfile.h>
 #include <QtCore/qprocess.h>
 #include <QtCore/qrandom.h>
 #include <QtNetwork/qudpsocket.h>
@@ -17,24 +18,25 @@ NetnsPair::NetnsPair()
         m_skipReason = u"network namespaces need root; nothing was sent"_s;
         return;
     }
-    const QString tag = u"%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->bounded(100000));
+    const QString tag =
+        u"%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->bounded(100000));
     m_tx = u"tintora-tx-"_s + tag;
     m_rx = u"tintora-rx-"_s + tag;
     m_txDev = u"vt"_s + QString::number(QRandomGenerator::global()->bounded(100000));
     const QString rxDev = u"vr"_s + QString::number(QRandomGenerator::global()->bounded(100000));
 
     m_originalNs = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    m_ready = m_originalNs >= 0 && ip({u"netns"_s, u"add"_s, m_tx}) && ip({u"netns"_s, u"add"_s, m_rx})
-        && ip({u"link"_s, u"add"_s, m_txDev, u"netns"_s, m_tx, u"type"_s, u"veth"_s, u"peer"_s, u"name"_s, rxDev,
-               u"netns"_s, m_rx})
-        && ip({u"-n"_s, m_tx, u"addr"_s, u"add"_s, u"10.77.0.1/24"_s, u"brd"_s, u"+"_s, u"dev"_s, m_txDev})
-        && ip({u"-n"_s, m_rx, u"addr"_s, u"add"_s, u"10.77.0.2/24"_s, u"brd"_s, u"+"_s, u"dev"_s, rxDev})
-        && ip({u"-n"_s, m_tx, u"link"_s, u"set"_s, u"lo"_s, u"up"_s})
-        && ip({u"-n"_s, m_rx, u"link"_s, u"set"_s, u"lo"_s, u"up"_s})
-        && ip({u"-n"_s, m_tx, u"link"_s, u"set"_s, m_txDev, u"up"_s})
-        && ip({u"-n"_s, m_rx, u"link"_s, u"set"_s, rxDev, u"up"_s})
-        && ip({u"-n"_s, m_tx, u"route"_s, u"add"_s, u"default"_s, u"dev"_s, m_txDev})
-        && ip({u"-n"_s, m_rx, u"route"_s, u"add"_s, u"default"_s, u"dev"_s, rxDev});
+    m_ready = m_originalNs >= 0 && ip({ u"netns"_s, u"add"_s, m_tx }) && ip({ u"netns"_s, u"add"_s, m_rx }) &&
+        ip({ u"link"_s, u"add"_s, m_txDev, u"netns"_s, m_tx, u"type"_s, u"veth"_s, u"peer"_s, u"name"_s,
+             rxDev, u"netns"_s, m_rx }) &&
+        ip({ u"-n"_s, m_tx, u"addr"_s, u"add"_s, u"10.77.0.1/24"_s, u"brd"_s, u"+"_s, u"dev"_s, m_txDev }) &&
+        ip({ u"-n"_s, m_rx, u"addr"_s, u"add"_s, u"10.77.0.2/24"_s, u"brd"_s, u"+"_s, u"dev"_s, rxDev }) &&
+        ip({ u"-n"_s, m_tx, u"link"_s, u"set"_s, u"lo"_s, u"up"_s }) &&
+        ip({ u"-n"_s, m_rx, u"link"_s, u"set"_s, u"lo"_s, u"up"_s }) &&
+        ip({ u"-n"_s, m_tx, u"link"_s, u"set"_s, m_txDev, u"up"_s }) &&
+        ip({ u"-n"_s, m_rx, u"link"_s, u"set"_s, rxDev, u"up"_s }) &&
+        ip({ u"-n"_s, m_tx, u"route"_s, u"add"_s, u"default"_s, u"dev"_s, m_txDev }) &&
+        ip({ u"-n"_s, m_rx, u"route"_s, u"add"_s, u"default"_s, u"dev"_s, rxDev });
     if (!m_ready)
         m_skipReason = u"could not create network namespaces (is iproute2 installed?); nothing was sent"_s;
 }
@@ -46,8 +48,8 @@ NetnsPair::~NetnsPair()
         close(m_originalNs);
     }
     if (!m_tx.isEmpty()) {
-        QProcess::execute(u"ip"_s, {u"netns"_s, u"del"_s, m_tx});
-        QProcess::execute(u"ip"_s, {u"netns"_s, u"del"_s, m_rx});
+        QProcess::execute(u"ip"_s, { u"netns"_s, u"del"_s, m_tx });
+        QProcess::execute(u"ip"_s, { u"netns"_s, u"del"_s, m_rx });
     }
 }
 
@@ -56,7 +58,8 @@ bool NetnsPair::ip(const QStringList &args)
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(u"ip"_s, args);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0;
 }
 
 bool NetnsPair::switchTo(const QString &nsPath)
@@ -76,7 +79,7 @@ bool NetnsPair::enterSender()
 
 bool NetnsPair::senderIp(const QStringList &args)
 {
-    return m_ready && ip(QStringList{u"-n"_s, m_tx} + args);
+    return m_ready && ip(QStringList { u"-n"_s, m_tx } + args);
 }
 
 bool NetnsPair::inReceiver(const std::function<void()> &fn)
@@ -102,7 +105,8 @@ std::unique_ptr<QUdpSocket> NetnsPair::bindReceiver(quint16 port)
     auto socket = std::make_unique<QUdpSocket>();
     bool bound = false;
     inReceiver([&] {
-        bound = socket->bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+        bound = socket->bind(QHostAddress::AnyIPv4, port,
+                             QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
     });
     if (!bound)
         return nullptr;

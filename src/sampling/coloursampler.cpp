@@ -1,0 +1,130 @@
+#include "coloursampler.h"
+
+#include "broadcastaddress.h"
+#include "colourreport.h"
+#include "constants.h"
+#include "samplinglog.h"
+#include "screencapture.h"
+
+#include <QtCore/qcoreapplication.h>
+#include <QtCore/qeventloop.h>
+#include <QtCore/qvariant.h>
+
+using namespace Tintora;
+
+ColourSampler::ColourSampler(std::unique_ptr<ScreenCapture> capture, QObject *parent)
+    : QObject(parent)
+    , m_capture(std::move(capture))
+    , Timer_Update(this)
+    , UDPSocket1(this)
+{
+    Timer_Update.setTimerType(Qt::PreciseTimer);
+    Timer_Update.setInterval(SamplingPeriod);
+    connect(&Timer_Update, &QTimer::timeout, this, &ColourSampler::Timer_Update_Action);
+    Timer_Update.start();
+
+    // The completion of a send arrives as an event of its own, after the write has returned, so that
+    // the pacing of the two sends of a tick goes through the event loop.
+    connect(&UDPSocket1, &QUdpSocket::bytesWritten, this, &ColourSampler::UDPSocket1_SendComplete,
+            Qt::QueuedConnection);
+}
+
+ColourSampler::~ColourSampler() = default;
+
+void ColourSampler::prepareSocket()
+{
+    if (UDPSocket1.state() == QAbstractSocket::BoundState)
+        return;
+    // Sharing the port lets a listener on this machine bind it too.
+    if (!UDPSocket1.bind(QHostAddress::AnyIPv4, ReportPort,
+                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        qCWarning(lcReport).nospace()
+            << "cannot bind the report socket to port " << ReportPort << ": " << UDPSocket1.errorString();
+        return;
+    }
+    // The socket exists only once bound, so its options are set here.
+    UDPSocket1.setSocketOption(QAbstractSocket::MulticastTtlOption, QVariant(MulticastTtl));
+    UDPSocket1.setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(0));
+}
+
+void ColourSampler::Button_Start_Pressed()
+{
+    runningMode = !runningMode;
+    Q_EMIT runningModeChanged(runningMode);
+}
+
+void ColourSampler::Timer_Update_Action()
+{
+    if (!joined)
+        joined = JoinMulticastGroup();
+    if (runningMode)
+        GrabScreen();
+}
+
+bool ColourSampler::JoinMulticastGroup()
+{
+    // An unbound socket cannot join; asking Qt anyway would print a warning on every tick.
+    const bool success = UDPSocket1.state() == QAbstractSocket::BoundState &&
+        UDPSocket1.joinMulticastGroup(QHostAddress(QString::fromLatin1(MulticastGroup)));
+    Q_EMIT joinAttempted(success);
+    return success;
+}
+
+void ColourSampler::GrabScreen()
+{
+    const std::optional<QRgb> colour = m_capture->sampleMainScreen();
+    if (!colour) {
+        if (m_captureFailures.failed())
+            qCWarning(lcCapture).noquote()
+                << "cannot sample the screen, skipping samples until it works again:"
+                << m_capture->errorString();
+        return;
+    }
+    if (m_captureFailures.succeeded())
+        qCInfo(lcCapture) << "sampling the screen again";
+    Q_EMIT colourSampled(*colour);
+
+    const QByteArray report = colourReport(*colour);
+    const std::optional<QHostAddress> destination = currentBroadcastAddress();
+    if (!destination) {
+        if (m_destinationFailures.failed())
+            qCWarning(lcReport)
+                << "no broadcast-capable network interface, reports are not sent until one appears";
+        return;
+    }
+    if (m_destinationFailures.succeeded())
+        qCInfo(lcReport) << "sending reports to" << destination->toString();
+
+    for (int copy = 0; copy < ReportCopiesPerTick; ++copy) {
+        waitForSendSlot();
+        sendReport(report, *destination);
+    }
+}
+
+void ColourSampler::waitForSendSlot()
+{
+    // Blocks in the event loop rather than spinning; every write is followed by a completion,
+    // so this returns once the previous send's completion has been delivered.
+    while (!Sent)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void ColourSampler::sendReport(const QByteArray &report, const QHostAddress &destination)
+{
+    Sent = false;
+    if (UDPSocket1.writeDatagram(report, destination, ReportPort) == report.size()) {
+        if (m_sendFailures.succeeded())
+            qCInfo(lcReport) << "reports are being sent again";
+        return;
+    }
+    // A failed write brings no completion: it counts as completed, or the next wait would never end.
+    if (m_sendFailures.failed())
+        qCWarning(lcReport).noquote()
+            << "cannot send a report to" << destination.toString() << ":" << UDPSocket1.errorString();
+    Sent = true;
+}
+
+void ColourSampler::UDPSocket1_SendComplete()
+{
+    Sent = true;
+}

@@ -1,0 +1,270 @@
+#include "coloursampler.h"
+#include "constants.h"
+#include "fixedcolourcapture.h"
+#include "netnspair.h"
+
+#include <QtCore/qfile.h>
+#include <QtNetwork/qnetworkdatagram.h>
+#include <QtNetwork/qudpsocket.h>
+#include <QtTest/qsignalspy.h>
+#include <QtTest/qtest.h>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+// Long enough for several ticks of the 125 ms cycle.
+constexpr auto SeveralTicks = 700ms;
+// A process stuck in a busy wait burns a whole core; a healthy one uses a sliver.
+constexpr double MaxCpuShare = 0.25;
+
+std::chrono::microseconds threadCpuTime()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// Runs the event loop for a while and tells which share of a core this thread used meanwhile.
+double cpuShareWhileWaiting(std::chrono::milliseconds duration)
+{
+    const auto before = threadCpuTime();
+    QTest::qWait(int(duration.count()));
+    return std::chrono::duration<double>(threadCpuTime() - before) / duration;
+}
+
+bool isMemberOfGroup()
+{
+    // The kernel lists each interface's groups in hex, in network byte order read as a host integer.
+    QFile igmp(u"/proc/self/net/igmp"_s);
+    if (!igmp.open(QIODevice::ReadOnly))
+        return false;
+    const quint32 group = inet_addr(Tintora::MulticastGroup);
+    return igmp.readAll().contains(QByteArray::number(group, 16).rightJustified(8, '0').toUpper());
+}
+} // namespace
+
+class TestColourSampler : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        NetnsPair probe;
+        if (!probe.isReady())
+            QSKIP(qPrintable(probe.skipReason()));
+    }
+
+    void init()
+    {
+        m_net = std::make_unique<NetnsPair>();
+        QVERIFY(m_net->isReady());
+        // From here on this thread lives in the private sender namespace.
+        QVERIFY(m_net->enterSender());
+        m_receiver = m_net->bindReceiver(Tintora::ReportPort);
+        QVERIFY(m_receiver);
+        connect(m_receiver.get(), &QUdpSocket::readyRead, this, [this] {
+            while (m_receiver->hasPendingDatagrams())
+                m_received.append(m_receiver->receiveDatagram());
+        });
+        auto capture = std::make_unique<FixedColourCapture>();
+        m_capture = capture.get();
+        m_sampler = std::make_unique<ColourSampler>(std::move(capture));
+        m_sampler->prepareSocket();
+    }
+
+    void cleanup()
+    {
+        m_sampler.reset();
+        m_receiver.reset();
+        m_received.clear();
+        m_net.reset();
+    }
+
+    void nothingIsSentBeforeTheFirstStart()
+    {
+        QSignalSpy joins(m_sampler.get(), &ColourSampler::joinAttempted);
+        QTest::qWait(int(SeveralTicks.count()));
+        QVERIFY(!joins.isEmpty());
+        QCOMPARE(m_capture->samples, 0);
+        QVERIFY(m_received.isEmpty());
+    }
+
+    void twoIdenticalReportsPerTickToTheBroadcastAddress()
+    {
+        QSignalSpy modes(m_sampler.get(), &ColourSampler::runningModeChanged);
+        QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
+        m_sampler->Button_Start_Pressed();
+        QTRY_VERIFY_WITH_TIMEOUT(samples.size() >= 4, 2000);
+        m_sampler->Button_Start_Pressed();
+        QCOMPARE(modes.size(), 2);
+        QCOMPARE(modes.at(0).at(0).toBool(), true);
+        QCOMPARE(modes.at(1).at(0).toBool(), false);
+
+        const int sampled = samples.size();
+        QTRY_COMPARE(m_received.size(), 2 * sampled);
+        for (int tick = 0; tick < sampled; ++tick) {
+            const QByteArray expected = QByteArray::number(tick + 1) + ",128,0";
+            for (const QNetworkDatagram &datagram :
+                 { m_received.at(2 * tick), m_received.at(2 * tick + 1) }) {
+                QCOMPARE(datagram.data(), expected);
+                QCOMPARE(datagram.senderAddress(), NetnsPair::senderAddress());
+                QCOMPARE(datagram.senderPort(), Tintora::ReportPort);
+                QCOMPARE(datagram.destinationAddress(), NetnsPair::broadcastAddress());
+            }
+        }
+
+        // Stopped: no capture, nothing sent.
+        QTest::qWait(int(SeveralTicks.count()));
+        QCOMPARE(samples.size(), sampled);
+        QCOMPARE(m_received.size(), 2 * sampled);
+    }
+
+    void joinIsRetriedEveryTickUntilItSucceeds()
+    {
+        // Without a route to the group the kernel refuses the join.
+        m_sampler.reset();
+        QVERIFY(m_net->senderIp({ u"route"_s, u"del"_s, u"default"_s }));
+        auto capture = std::make_unique<FixedColourCapture>();
+        m_sampler = std::make_unique<ColourSampler>(std::move(capture));
+        m_sampler->prepareSocket();
+        QSignalSpy joins(m_sampler.get(), &ColourSampler::joinAttempted);
+        QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
+        m_sampler->Button_Start_Pressed();
+
+        QTest::qWait(int(SeveralTicks.count()));
+        QVERIFY(joins.size() >= 4);
+        for (const QList<QVariant> &attempt : joins)
+            QCOMPARE(attempt.at(0).toBool(), false);
+        // A failing join holds nothing back: every tick sampled and reported.
+        QCOMPARE(samples.size(), joins.size());
+        QTRY_COMPARE(m_received.size(), 2 * samples.size());
+
+        QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"default"_s, u"dev"_s, m_net->senderDevice() }));
+        QTRY_VERIFY(joins.last().at(0).toBool());
+        QVERIFY(m_sampler->isJoined());
+        QVERIFY(isMemberOfGroup());
+
+        // Never again once joined, whatever the run state does.
+        const int attempts = joins.size();
+        m_sampler->Button_Start_Pressed();
+        QTest::qWait(int(SeveralTicks.count()));
+        m_sampler->Button_Start_Pressed();
+        QTest::qWait(int(SeveralTicks.count()));
+        QCOMPARE(joins.size(), attempts);
+    }
+
+    void failuresSkipTicksAndAreReportedOnce_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("warning");
+
+        QTest::newRow("capture yields nothing") << u"capture"_s << u"cannot sample the screen"_s;
+        QTest::newRow("no broadcast-capable interface") << u"link down"_s << u"no broadcast-capable"_s;
+        QTest::newRow("write fails") << u"no route"_s << u"cannot send a report"_s;
+    }
+    void failuresSkipTicksAndAreReportedOnce()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, warning);
+        const QString device = m_net->senderDevice();
+
+        m_sampler->Button_Start_Pressed();
+        QTRY_VERIFY(m_received.size() >= 2);
+
+        const QRegularExpression pattern(warning);
+        QTest::ignoreMessage(QtWarningMsg, pattern);
+        QTest::failOnWarning(pattern);
+        if (failure == u"capture")
+            m_capture->failing = true;
+        else if (failure == u"link down")
+            QVERIFY(m_net->senderIp({ u"link"_s, u"set"_s, device, u"down"_s }));
+        else {
+            // Without the routes the kernel refuses to send: the local table's broadcast route goes too.
+            QVERIFY(m_net->senderIp({ u"route"_s, u"flush"_s, u"dev"_s, device }));
+            QVERIFY(m_net->senderIp({ u"route"_s, u"del"_s, u"broadcast"_s, u"10.77.0.255"_s, u"dev"_s,
+                                      device, u"table"_s, u"local"_s }));
+        }
+
+        // The cycle goes on at its pace, neither hanging nor spinning.
+        const int samplesBefore = m_capture->samples;
+        const double cpuShare = cpuShareWhileWaiting(1000ms);
+        QVERIFY2(m_capture->samples - samplesBefore >= 6, "the tick cycle stalled");
+        QVERIFY2(cpuShare < MaxCpuShare, qPrintable(u"CPU share %1 while failing"_s.arg(cpuShare)));
+
+        // Whatever left during the failure is gone; once mended, reports flow again.
+        if (failure == u"capture")
+            m_capture->failing = false;
+        else if (failure == u"link down")
+            QVERIFY(m_net->senderIp({ u"link"_s, u"set"_s, device, u"up"_s }));
+        else {
+            QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"broadcast"_s, u"10.77.0.255"_s, u"dev"_s,
+                                      device, u"table"_s, u"local"_s, u"src"_s, u"10.77.0.1"_s }));
+            QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"10.77.0.0/24"_s, u"dev"_s, device }));
+        }
+        const int receivedBefore = m_received.size();
+        QTRY_VERIFY(m_received.size() >= receivedBefore + 4);
+    }
+
+    void inboundFloodChangesNothing()
+    {
+        QSignalSpy reads(&m_sampler->socket(), &QUdpSocket::readyRead);
+        m_sampler->Button_Start_Pressed();
+        QTRY_VERIFY(m_received.size() >= 2);
+
+        // Another host hammers the report port for a second.
+        std::atomic<bool> stop = false;
+        std::atomic<long> flooded = 0;
+        int floodSocket = -1;
+        m_net->inReceiver([&] { floodSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); });
+        QVERIFY(floodSocket >= 0);
+        std::thread flood([&] {
+            sockaddr_in target {};
+            target.sin_family = AF_INET;
+            target.sin_port = htons(Tintora::ReportPort);
+            target.sin_addr.s_addr = inet_addr("10.77.0.1");
+            constexpr long MaxDatagrams = 2'000'000;
+            while (!stop && flooded < MaxDatagrams) {
+                sendto(floodSocket, "1,2,3", 5, 0, reinterpret_cast<const sockaddr *>(&target),
+                       sizeof target);
+                ++flooded;
+            }
+        });
+        const int receivedBefore = m_received.size();
+        const double cpuShare = cpuShareWhileWaiting(1000ms);
+        stop = true;
+        flood.join();
+        close(floodSocket);
+
+        qInfo("%ld datagrams flooded in; the sampler's thread used %.1f %% of a core", flooded.load(),
+              100 * cpuShare);
+        QVERIFY(flooded > 1000);
+        QVERIFY2(cpuShare < MaxCpuShare, qPrintable(u"CPU share %1 under the flood"_s.arg(cpuShare)));
+        QVERIFY(reads.size() <= 1);
+        QVERIFY(m_received.size() >= receivedBefore + 8);
+        QCOMPARE(m_received.size() % 2, 0);
+    }
+
+private:
+    std::unique_ptr<NetnsPair> m_net;
+    std::unique_ptr<QUdpSocket> m_receiver;
+    QList<QNetworkDatagram> m_received;
+    FixedColourCapture *m_capture = nullptr;
+    std::unique_ptr<ColourSampler> m_sampler;
+};
+
+QTEST_GUILESS_MAIN(TestColourSampler)
+#include "tst_coloursampler.moc"
