@@ -13,19 +13,19 @@ inline constexpr char ApplicationName[] = "Tintora";
 inline constexpr char WindowTitle[] = "Tintora";
 
 // The content below the menu bar; the window never changes size.
-inline constexpr QSize ContentSize{216, 246};
+inline constexpr QSize ContentSize { 216, 246 };
 
 // The controls, in creation order. The value labels sit one point apart on purpose: that is
 // where they have always been, so that screenshots and muscle memory stay the same.
-inline constexpr QRect ButtonStartGeometry{68, 12, 80, 20};
-inline constexpr QRect ProgressWheelGeometry{156, 16, 16, 16};
-inline constexpr QRect LabelRGeometry{90, 57, 54, 20};
-inline constexpr QRect LabelR1Geometry{62, 58, 21, 20};
-inline constexpr QRect LabelR2Geometry{62, 78, 21, 20};
-inline constexpr QRect LabelR3Geometry{62, 98, 21, 20};
-inline constexpr QRect LabelGGeometry{91, 77, 54, 20};
-inline constexpr QRect LabelBGeometry{91, 97, 54, 20};
-inline constexpr QRect CanvasGeometry{12, 125, 192, 108};
+inline constexpr QRect ButtonStartGeometry { 68, 12, 80, 20 };
+inline constexpr QRect ProgressWheelGeometry { 156, 16, 16, 16 };
+inline constexpr QRect LabelRGeometry { 90, 57, 54, 20 };
+inline constexpr QRect LabelR1Geometry { 62, 58, 21, 20 };
+inline constexpr QRect LabelR2Geometry { 62, 78, 21, 20 };
+inline constexpr QRect LabelR3Geometry { 62, 98, 21, 20 };
+inline constexpr QRect LabelGGeometry { 91, 77, 54, 20 };
+inline constexpr QRect LabelBGeometry { 91, 97, 54, 20 };
+inline constexpr QRect CanvasGeometry { 12, 125, 192, 108 };
 
 inline constexpr char StartCaption[] = "Start";
 inline constexpr char StopCaption[] = "Stop";
@@ -40,7 +40,7 @@ inline constexpr int SwatchBorderWidth = 1;
 
 // The busy indicator: a ring of spokes whose bright spoke goes round once a second.
 inline constexpr int ProgressWheelSpokes = 12;
-inline constexpr std::chrono::milliseconds ProgressWheelRevolution{1000};
+inline constexpr std::chrono::milliseconds ProgressWheelRevolution { 1000 };
 // Spoke geometry as fractions of the indicator's radius, and the faintest spoke's opacity.
 inline constexpr double ProgressWheelInnerRadius = 0.45;
 inline constexpr double ProgressWheelSpokeWidth = 0.22;

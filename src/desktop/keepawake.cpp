@@ -39,7 +39,7 @@ bool startKeepAwake()
 
     QProcess shell;
     shell.setProgram(QString::fromLatin1(KeepAwakeShell));
-    shell.setArguments({u"-c"_s, QString::fromLatin1(KeepAwakeCommand)});
+    shell.setArguments({ u"-c"_s, QString::fromLatin1(KeepAwakeCommand) });
     shell.setProcessEnvironment(environment);
     // Nothing is read from the command; its complaints, if any, still reach our stderr.
     shell.setStandardInputFile(QProcess::nullDevice());

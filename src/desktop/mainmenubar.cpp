@@ -21,6 +21,25 @@ namespace {
 // The standard editing commands on whichever kind of text editor has the focus.
 class EditTarget
 {
+    // Calls onLine for a line edit and onText for either multi-line editor; without an editor it
+    // does nothing and yields the result type's default (false).
+    template<typename OnLine, typename OnText> auto visit(OnLine onLine, OnText onText) const
+    {
+        using Result = decltype(onLine(static_cast<QLineEdit *>(nullptr)));
+        return std::visit(
+            [&](auto editor) -> Result {
+                using Editor = decltype(editor);
+                if constexpr (std::is_same_v<Editor, std::monostate>) {
+                    return Result();
+                } else if constexpr (std::is_same_v<Editor, QLineEdit *>) {
+                    return onLine(editor);
+                } else {
+                    return onText(editor);
+                }
+            },
+            m_editor);
+    }
+
 public:
     explicit EditTarget(QWidget *widget)
     {
@@ -48,9 +67,9 @@ public:
     bool canCut() const { return canCopy() && !isReadOnly(); }
     bool canDelete() const
     {
-        return !isReadOnly()
-            && visit([](QLineEdit *e) { return e->hasSelectedText(); },
-                     [](auto *e) { return e->textCursor().hasSelection(); });
+        return !isReadOnly() &&
+            visit([](QLineEdit *e) { return e->hasSelectedText(); },
+                  [](auto *e) { return e->textCursor().hasSelection(); });
     }
     bool canPaste() const
     {
@@ -63,40 +82,35 @@ public:
                      [](auto *e) { return !e->document()->isEmpty(); });
     }
 
-    void undo() { visit([](QLineEdit *e) { e->undo(); }, [](auto *e) { e->undo(); }); }
-    void cut() { visit([](QLineEdit *e) { e->cut(); }, [](auto *e) { e->cut(); }); }
-    void copy() { visit([](QLineEdit *e) { e->copy(); }, [](auto *e) { e->copy(); }); }
-    void paste() { visit([](QLineEdit *e) { e->paste(); }, [](auto *e) { e->paste(); }); }
+    void undo()
+    {
+        visit([](QLineEdit *e) { e->undo(); }, [](auto *e) { e->undo(); });
+    }
+    void cut()
+    {
+        visit([](QLineEdit *e) { e->cut(); }, [](auto *e) { e->cut(); });
+    }
+    void copy()
+    {
+        visit([](QLineEdit *e) { e->copy(); }, [](auto *e) { e->copy(); });
+    }
+    void paste()
+    {
+        visit([](QLineEdit *e) { e->paste(); }, [](auto *e) { e->paste(); });
+    }
     void deleteSelection()
     {
         visit([](QLineEdit *e) { e->del(); }, [](auto *e) { e->textCursor().removeSelectedText(); });
     }
-    void selectAll() { visit([](QLineEdit *e) { e->selectAll(); }, [](auto *e) { e->selectAll(); }); }
+    void selectAll()
+    {
+        visit([](QLineEdit *e) { e->selectAll(); }, [](auto *e) { e->selectAll(); });
+    }
 
 private:
     bool isReadOnly() const
     {
         return visit([](QLineEdit *e) { return e->isReadOnly(); }, [](auto *e) { return e->isReadOnly(); });
-    }
-
-    // Calls onLine for a line edit and onText for either multi-line editor; without an editor it
-    // does nothing and yields the result type's default (false).
-    template<typename OnLine, typename OnText>
-    auto visit(OnLine onLine, OnText onText) const
-    {
-        using Result = decltype(onLine(static_cast<QLineEdit *>(nullptr)));
-        return std::visit(
-            [&](auto editor) -> Result {
-                using Editor = decltype(editor);
-                if constexpr (std::is_same_v<Editor, std::monostate>) {
-                    return Result();
-                } else if constexpr (std::is_same_v<Editor, QLineEdit *>) {
-                    return onLine(editor);
-                } else {
-                    return onText(editor);
-                }
-            },
-            m_editor);
     }
 
     std::variant<std::monostate, QLineEdit *, QTextEdit *, QPlainTextEdit *> m_editor;
@@ -114,21 +128,21 @@ QKeySequence quitShortcut()
     return standard.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : standard.constFirst();
 }
 
-QAction *addItem(QMenu *menu, const char *name, const QString &text)
+QAction *newItem(QMenu *menu, const char *name, const QString &text)
 {
     QAction *action = menu->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
     return action;
 }
 
-QAction *addSeparator(QMenu *menu, const char *name)
+QAction *newSeparator(QMenu *menu, const char *name)
 {
     QAction *separator = menu->addSeparator();
     separator->setObjectName(QString::fromLatin1(name));
     return separator;
 }
 
-QMenu *addMenu(QMenuBar *bar, const char *name, const QString &title)
+QMenu *newMenu(QMenuBar *bar, const char *name, const QString &title)
 {
     QMenu *menu = bar->addMenu(title);
     menu->setObjectName(QString::fromLatin1(name));
@@ -142,26 +156,26 @@ MainMenuBar::MainMenuBar(QWidget *parent)
 {
     setObjectName(u"MainMenuBar"_s);
 
-    FileMenu = addMenu(this, "FileMenu", u"&File"_s);
-    FileQuit = addItem(FileMenu, "FileQuit", u"&Quit"_s);
+    FileMenu = newMenu(this, "FileMenu", u"&File"_s);
+    FileQuit = newItem(FileMenu, "FileQuit", u"&Quit"_s);
     FileQuit->setShortcut(quitShortcut());
     FileQuit->setMenuRole(QAction::QuitRole);
     // The standard quit: every window is asked to close, then the event loop ends with status 0.
     connect(FileQuit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    EditMenu = addMenu(this, "EditMenu", u"&Edit"_s);
-    EditUndo = addItem(EditMenu, "EditUndo", u"&Undo"_s);
+    EditMenu = newMenu(this, "EditMenu", u"&Edit"_s);
+    EditUndo = newItem(EditMenu, "EditUndo", u"&Undo"_s);
     EditUndo->setShortcuts(QKeySequence::Undo);
-    EditSeparator1 = addSeparator(EditMenu, "EditSeparator1");
-    EditCut = addItem(EditMenu, "EditCut", u"Cu&t"_s);
+    EditSeparator1 = newSeparator(EditMenu, "EditSeparator1");
+    EditCut = newItem(EditMenu, "EditCut", u"Cu&t"_s);
     EditCut->setShortcuts(QKeySequence::Cut);
-    EditCopy = addItem(EditMenu, "EditCopy", u"&Copy"_s);
+    EditCopy = newItem(EditMenu, "EditCopy", u"&Copy"_s);
     EditCopy->setShortcuts(QKeySequence::Copy);
-    EditPaste = addItem(EditMenu, "EditPaste", u"&Paste"_s);
+    EditPaste = newItem(EditMenu, "EditPaste", u"&Paste"_s);
     EditPaste->setShortcuts(QKeySequence::Paste);
-    EditClear = addItem(EditMenu, "EditClear", u"&Delete"_s);
-    EditSeparator2 = addSeparator(EditMenu, "EditSeparator2");
-    EditSelectAll = addItem(EditMenu, "EditSelectAll", u"Select &All"_s);
+    EditClear = newItem(EditMenu, "EditClear", u"&Delete"_s);
+    EditSeparator2 = newSeparator(EditMenu, "EditSeparator2");
+    EditSelectAll = newItem(EditMenu, "EditSelectAll", u"Select &All"_s);
     EditSelectAll->setShortcuts(QKeySequence::SelectAll);
 
     connect(EditUndo, &QAction::triggered, this, [] { focusedEditor().undo(); });
@@ -171,7 +185,7 @@ MainMenuBar::MainMenuBar(QWidget *parent)
     connect(EditClear, &QAction::triggered, this, [] { focusedEditor().deleteSelection(); });
     connect(EditSelectAll, &QAction::triggered, this, [] { focusedEditor().selectAll(); });
 
-    HelpMenu = addMenu(this, "HelpMenu", u"&Help"_s);
+    HelpMenu = newMenu(this, "HelpMenu", u"&Help"_s);
 
     // Automatic enabling: re-judge the Edit items whenever what they would act on may have changed.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { watchFocus(now); });

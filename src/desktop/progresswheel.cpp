@@ -58,7 +58,8 @@ void ProgressWheel::paintEvent(QPaintEvent *)
         painter.setPen(pen);
         painter.save();
         painter.rotate(spoke * degreesPerSpoke);
-        painter.drawLine(QPointF(0, -radius * ProgressWheelInnerRadius), QPointF(0, -radius + spokeWidth / 2));
+        painter.drawLine(QPointF(0, -radius * ProgressWheelInnerRadius),
+                         QPointF(0, -radius + spokeWidth / 2));
         painter.restore();
     }
 }

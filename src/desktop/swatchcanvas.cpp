@@ -9,8 +9,7 @@ using namespace Tintora;
 SwatchCanvas::SwatchCanvas(QWidget *parent)
     : QWidget(parent)
     , m_fill(Qt::white)
-{
-}
+{ }
 
 void SwatchCanvas::setFillColour(const QColor &colour)
 {

@@ -2,13 +2,16 @@
 
 #include "colourreport.h"
 #include "desktopconstants.h"
+#include "floatingpanel.h"
 #include "keepawake.h"
 #include "mainmenubar.h"
 #include "progresswheel.h"
 #include "screencapture.h"
 #include "swatchcanvas.h"
 
+#include <QtCore/qcoreapplication.h>
 #include <QtGui/qevent.h>
+#include <QtGui/qguiapplication.h>
 #include <QtGui/qscreen.h>
 #include <QtWidgets/qlabel.h>
 #include <QtWidgets/qlayout.h>
@@ -28,8 +31,8 @@ Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, Q
     // above the windows of every application, also while another one is active.
     setMenuBar(menuBar);
     setWindowTitle(QString::fromLatin1(WindowTitle));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     auto *content = new QWidget(this);
     content->setObjectName(u"Content"_s);
     content->setFixedSize(ContentSize);
@@ -65,8 +68,8 @@ Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, Q
     connect(&m_sampler, &ColourSampler::colourSampled, this, &Window1::showColour);
 
     // Keyboard focus order follows the order of creation.
-    const QList<QWidget *> tabOrder{Button_Start, ProgressWheel1, Label_R, Label_R1, Label_R2,
-                                    Label_R3,     Label_G,        Label_B, Canvas1};
+    const QList<QWidget *> tabOrder { Button_Start, ProgressWheel1, Label_R, Label_R1, Label_R2,
+                                      Label_R3,     Label_G,        Label_B, Canvas1 };
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
     Button_Start->setFocus();
@@ -74,12 +77,14 @@ Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, Q
     // Centred on the main screen.
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+        setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }
 
 Window1::~Window1() = default;
 
-QLabel *Window1::createLabel(const char *name, const QRect &geometry, const char *text, Qt::Alignment alignment)
+QLabel *Window1::createLabel(const char *name, const QRect &geometry, const char *text,
+                             Qt::Alignment alignment)
 {
     auto *label = new QLabel(QString::fromLatin1(text), centralWidget());
     label->setObjectName(QString::fromLatin1(name));
@@ -96,8 +101,11 @@ void Window1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     // A spontaneous show is the window system giving back a window that was already open.
-    if (!event->spontaneous())
-        Event_Opening();
+    if (event->spontaneous())
+        return;
+    // The window is not mapped yet: the window manager still reads what kind of window it is.
+    markAsFloatingPanel(windowHandle());
+    Event_Opening();
 }
 
 void Window1::closeEvent(QCloseEvent *event)
