@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Quick start: installs what is missing, builds Tintora and starts it on this desktop.
+# On a machine without a display it runs a self-contained demonstration instead: a virtual display
+# showing a slowly changing colour, Tintora switched on there, and the reports it sends printed by a
+# receiver. In the demonstration everything that is sent stays inside two private network
+# namespaces, which need root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tintora=build/default/bin/tintora
+demo_seconds=${TINTORA_DEMO_SECONDS:-20}
+demo_colours=('#ff8000' '#2060ff' '#20c040' '#ffffff' '#000000' '#c02080')
+colour_seconds=2
+
+demo_inside() {
+    # shellcheck source=../tests/support/netns.sh
+    . tests/support/netns.sh
+    netns_setup || exit 1
+    pids=()
+    cleanup() {
+        for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+        wait 2>/dev/null || true
+        netns_teardown
+    }
+    trap cleanup EXIT
+
+    # The receiver, in the other namespace: prints every report as it arrives.
+    ip netns exec "$NETNS_RX" python3 -u -c '
+import socket, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("0.0.0.0", 8345))
+while True:
+    data, (host, port) = s.recvfrom(64)
+    print(time.strftime("%H:%M:%S"), "receiver got", data.decode("ascii", "replace"), "from", host + ":" + str(port))
+' &
+    pids+=($!)
+
+    # The screen: its background slowly goes through a few colours.
+    (
+        while true; do
+            for colour in "${demo_colours[@]}"; do
+                xsetroot -solid "$colour"
+                sleep "$colour_seconds"
+            done
+        done
+    ) &
+    pids+=($!)
+
+    ip netns exec "$NETNS_TX" "$tintora" &
+    pids+=($!)
+    local wid=
+    for _ in $(seq 100); do
+        wid=$(xdotool search --onlyvisible --name '^Tintora$' 2>/dev/null | head -n1) || true
+        [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    if [ -z "$wid" ]; then
+        echo "Tintora's window did not appear." >&2
+        exit 1
+    fi
+    # Out of the way of the screen's centre, which is what it samples; then switched on.
+    xdotool windowmove --sync "$wid" 20 20
+    xdotool windowactivate --sync "$wid"
+    xdotool key space
+    echo "Tintora is on; the screen's colour changes every ${colour_seconds} s. Reports for ${demo_seconds} s:"
+    sleep "$demo_seconds"
+    xdotool key ctrl+q || true
+    echo "Demonstration over."
+}
+
+if [ "${1:-}" = --demo-inside ]; then
+    demo_inside
+    exit 0
+fi
+
+scripts/deps.sh
+scripts/build.sh default
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "Starting Tintora. Press Start to broadcast the colour at the centre of your screen to UDP port 8345"
+    echo "on your local network; close the window or press Ctrl+Q to quit."
+    exec "$tintora"
+fi
+
+echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so this is a self-contained demonstration"
+echo "instead: a virtual display showing a slowly changing colour, Tintora switched on there, and the reports"
+echo "printed as a receiver gets them. Nothing is sent to a real network: Tintora and the receiver run in two"
+echo "private network namespaces joined only to each other."
+if [ "$(id -u)" -ne 0 ]; then
+    echo "The demonstration needs root to create those network namespaces, and this is not root." >&2
+    echo "Run it again as root (sudo scripts/run.sh), or run scripts/run.sh on a desktop. Nothing was started." >&2
+    exit 1
+fi
+exec tests/support/with-xvfb.sh --wm -- "$0" --demo-inside

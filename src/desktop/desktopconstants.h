@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QtCore/qrect.h>
+#include <QtCore/qsize.h>
+
+#include <chrono>
+
+// Every fixed value of the desktop shell, in one place. Geometry is in points (Qt's
+// device-independent pixels), measured from the top-left corner of the window's content.
+namespace Tintora {
+
+inline constexpr char ApplicationName[] = "Tintora";
+inline constexpr char WindowTitle[] = "Tintora";
+
+// The content below the menu bar; the window never changes size.
+inline constexpr QSize ContentSize { 216, 246 };
+
+// The controls, in creation order. The value labels sit one point apart on purpose: that is
+// where they have always been, so that screenshots and muscle memory stay the same.
+inline constexpr QRect ButtonStartGeometry { 68, 12, 80, 20 };
+inline constexpr QRect ProgressWheelGeometry { 156, 16, 16, 16 };
+inline constexpr QRect LabelRGeometry { 90, 57, 54, 20 };
+inline constexpr QRect LabelR1Geometry { 62, 58, 21, 20 };
+inline constexpr QRect LabelR2Geometry { 62, 78, 21, 20 };
+inline constexpr QRect LabelR3Geometry { 62, 98, 21, 20 };
+inline constexpr QRect LabelGGeometry { 91, 77, 54, 20 };
+inline constexpr QRect LabelBGeometry { 91, 97, 54, 20 };
+inline constexpr QRect CanvasGeometry { 12, 125, 192, 108 };
+
+inline constexpr char StartCaption[] = "Start";
+inline constexpr char StopCaption[] = "Stop";
+// What a value label shows before the first sample.
+inline constexpr char NoValueText[] = "-";
+inline constexpr char RedLetter[] = "R";
+inline constexpr char GreenLetter[] = "G";
+inline constexpr char BlueLetter[] = "B";
+
+// The swatch: a square-cornered rectangle with a thin black border, white until the first sample.
+inline constexpr int SwatchBorderWidth = 1;
+
+// The busy indicator: a ring of spokes whose bright spoke goes round once a second.
+inline constexpr int ProgressWheelSpokes = 12;
+inline constexpr std::chrono::milliseconds ProgressWheelRevolution { 1000 };
+// Spoke geometry as fractions of the indicator's radius, and the faintest spoke's opacity.
+inline constexpr double ProgressWheelInnerRadius = 0.45;
+inline constexpr double ProgressWheelSpokeWidth = 0.22;
+inline constexpr double ProgressWheelFaintestOpacity = 0.15;
+
+// Keeps the computer awake for an hour. The trailing "&" lets the shell return at once while
+// the command goes on in the background.
+inline constexpr char KeepAwakeShell[] = "/bin/sh";
+inline constexpr char KeepAwakeCommand[] = "caffeinate -dismu -t 3600 &";
+// The search path the shell would use if the environment had none.
+inline constexpr char DefaultShellPath[] = "/usr/local/bin:/usr/bin:/bin";
+
+} // namespace Tintora

@@ -1,0 +1,141 @@
+#include "window1.h"
+
+#include "colourreport.h"
+#include "desktopconstants.h"
+#include "floatingpanel.h"
+#include "keepawake.h"
+#include "mainmenubar.h"
+#include "progresswheel.h"
+#include "screencapture.h"
+#include "swatchcanvas.h"
+
+#include <QtCore/qcoreapplication.h>
+#include <QtGui/qevent.h>
+#include <QtGui/qguiapplication.h>
+#include <QtGui/qscreen.h>
+#include <QtWidgets/qlabel.h>
+#include <QtWidgets/qlayout.h>
+#include <QtWidgets/qpushbutton.h>
+#include <QtWidgets/qstyle.h>
+
+using namespace Qt::StringLiterals;
+using namespace Tintora;
+
+Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, QWidget *parent)
+    : QMainWindow(parent)
+    , m_sampler(std::move(capture))
+{
+    setObjectName(u"Window1"_s);
+
+    // The window: the menu bar above a fixed content area; a title bar with a close button only;
+    // above the windows of every application, also while another one is active.
+    setMenuBar(menuBar);
+    setWindowTitle(QString::fromLatin1(WindowTitle));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    auto *content = new QWidget(this);
+    content->setObjectName(u"Content"_s);
+    content->setFixedSize(ContentSize);
+    setCentralWidget(content);
+    // The window's size follows its content and the menu bar and cannot be changed by the user.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The controls, each bound to its handler as soon as it exists.
+    Button_Start = new QPushButton(QString::fromLatin1(StartCaption), content);
+    Button_Start->setObjectName(u"Button_Start"_s);
+    Button_Start->setGeometry(ButtonStartGeometry);
+    Button_Start->setAutoDefault(false);
+    Button_Start->setDefault(false);
+    connect(Button_Start, &QPushButton::clicked, &m_sampler, &ColourSampler::Button_Start_Pressed);
+
+    ProgressWheel1 = new ProgressWheel(content);
+    ProgressWheel1->setObjectName(u"ProgressWheel1"_s);
+    ProgressWheel1->setGeometry(ProgressWheelGeometry);
+    ProgressWheel1->hide();
+    connect(&m_sampler, &ColourSampler::runningModeChanged, this, &Window1::showRunningMode);
+
+    Label_R = createLabel("Label_R", LabelRGeometry, NoValueText, {});
+    Label_R1 = createLabel("Label_R1", LabelR1Geometry, RedLetter, Qt::AlignRight);
+    Label_R2 = createLabel("Label_R2", LabelR2Geometry, GreenLetter, Qt::AlignRight);
+    Label_R3 = createLabel("Label_R3", LabelR3Geometry, BlueLetter, Qt::AlignRight);
+    Label_G = createLabel("Label_G", LabelGGeometry, NoValueText, {});
+    Label_B = createLabel("Label_B", LabelBGeometry, NoValueText, {});
+
+    Canvas1 = new SwatchCanvas(content);
+    Canvas1->setObjectName(u"Canvas1"_s);
+    Canvas1->setGeometry(CanvasGeometry);
+    Canvas1->hide();
+    connect(&m_sampler, &ColourSampler::colourSampled, this, &Window1::showColour);
+
+    // Keyboard focus order follows the order of creation.
+    const QList<QWidget *> tabOrder { Button_Start, ProgressWheel1, Label_R, Label_R1, Label_R2,
+                                      Label_R3,     Label_G,        Label_B, Canvas1 };
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+    Button_Start->setFocus();
+
+    // Centred on the main screen.
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+}
+
+Window1::~Window1() = default;
+
+QLabel *Window1::createLabel(const char *name, const QRect &geometry, const char *text,
+                             Qt::Alignment alignment)
+{
+    auto *label = new QLabel(QString::fromLatin1(text), centralWidget());
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setWordWrap(false);
+    if (alignment)
+        label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+void Window1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // A spontaneous show is the window system giving back a window that was already open.
+    if (event->spontaneous())
+        return;
+    // The window is not mapped yet: the window manager still reads what kind of window it is.
+    markAsFloatingPanel(windowHandle());
+    Event_Opening();
+}
+
+void Window1::closeEvent(QCloseEvent *event)
+{
+    event->setAccepted(!Event_CancelClosing(false));
+}
+
+void Window1::Event_Opening()
+{
+    m_sampler.prepareSocket();
+    startKeepAwake();
+}
+
+bool Window1::Event_CancelClosing(bool)
+{
+    QCoreApplication::exit(0);
+    return false;
+}
+
+void Window1::showRunningMode(bool runningMode)
+{
+    Button_Start->setText(QString::fromLatin1(runningMode ? StopCaption : StartCaption));
+    ProgressWheel1->setVisible(runningMode);
+}
+
+void Window1::showColour(QRgb colour)
+{
+    Canvas1->setFillColour(QColor::fromRgba(colour));
+    Canvas1->show();
+    Label_R->setText(valueText(qRed(colour)));
+    Label_G->setText(valueText(qGreen(colour)));
+    Label_B->setText(valueText(qBlue(colour)));
+}

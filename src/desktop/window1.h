@@ -1,0 +1,54 @@
+#pragma once
+
+#include "coloursampler.h"
+
+#include <QtWidgets/qmainwindow.h>
+
+#include <memory>
+
+class MainMenuBar;
+class ProgressWheel;
+class QLabel;
+class QPushButton;
+class ScreenCapture;
+class SwatchCanvas;
+
+// The application's only window: a small, fixed-size window that floats above all others with the
+// Start/Stop button, a busy indicator, the value labels and the colour swatch. It owns the sampler
+// that does the work and shows what the sampler reports. Opening the window prepares the report
+// socket and keeps the computer awake; closing it ends the program.
+class Window1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, QWidget *parent = nullptr);
+    ~Window1() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Event_Opening();
+    // Returns whether to keep the window open; it never does.
+    bool Event_CancelClosing(bool appQuitting);
+
+    void showRunningMode(bool runningMode);
+    void showColour(QRgb colour);
+
+    QLabel *createLabel(const char *name, const QRect &geometry, const char *text, Qt::Alignment alignment);
+
+    // The run state comes first: it exists before any control.
+    ColourSampler m_sampler;
+
+    QPushButton *Button_Start = nullptr;
+    ProgressWheel *ProgressWheel1 = nullptr;
+    QLabel *Label_R = nullptr;
+    QLabel *Label_R1 = nullptr;
+    QLabel *Label_R2 = nullptr;
+    QLabel *Label_R3 = nullptr;
+    QLabel *Label_G = nullptr;
+    QLabel *Label_B = nullptr;
+    SwatchCanvas *Canvas1 = nullptr;
+};

@@ -1,0 +1,301 @@
+// What only the inside of the process can show: the name, geometry and order of every control,
+// the menu table, and how the Edit items follow the focused editor. The window's sampler can send,
+// so the whole test runs inside a private network namespace.
+
+#include "mainmenubar.h"
+#include "netnspair.h"
+#include "progresswheel.h"
+#include "screencapture.h"
+#include "swatchcanvas.h"
+#include "window1.h"
+
+#include <QtCore/qtemporarydir.h>
+#include <QtGui/qclipboard.h>
+#include <QtTest/qsignalspy.h>
+#include <QtTest/qtest.h>
+#include <QtWidgets/qapplication.h>
+#include <QtWidgets/qlabel.h>
+#include <QtWidgets/qlineedit.h>
+#include <QtWidgets/qmenu.h>
+#include <QtWidgets/qpushbutton.h>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A screen that always shows one colour, so that pressing Start samples something known.
+class SolidCapture : public ScreenCapture
+{
+public:
+    std::optional<QRgb> sampleMainScreen() override { return qRgb(255, 128, 0); }
+    QString errorString() const override { return {}; }
+};
+
+} // namespace
+
+class TestWindow1 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void controls_data();
+    void controls();
+    void tabOrder();
+    void windowSize();
+    void startStop();
+    void menuTable();
+    void editItemsFollowFocusedEditor_data();
+    void editItemsFollowFocusedEditor();
+
+private:
+    template<typename T = QWidget> T *control(const char *name)
+    {
+        return m_window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<NetnsPair> m_netns;
+    QTemporaryDir m_bin;
+    std::unique_ptr<Window1> m_window;
+};
+
+void TestWindow1::initTestCase()
+{
+    m_netns = std::make_unique<NetnsPair>();
+    if (!m_netns->isReady())
+        QSKIP(qPrintable(m_netns->skipReason()));
+    QVERIFY(m_netns->enterSender());
+
+    // Opening the window starts the keep-awake command; a harmless stand-in answers it here.
+    QVERIFY(m_bin.isValid());
+    QFile stub(m_bin.filePath(u"caffeinate"_s));
+    QVERIFY(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\nexit 0\n");
+    stub.close();
+    stub.setPermissions(stub.permissions() | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
+
+    m_window = std::make_unique<Window1>(std::make_unique<SolidCapture>(), new MainMenuBar);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestWindow1::controls_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rightAligned");
+    QTest::addColumn<bool>("visible");
+
+    // The value labels are deliberately one point off each other.
+    QTest::newRow("Button_Start") << u"QPushButton"_s << QRect(68, 12, 80, 20) << u"Start"_s << false << true;
+    QTest::newRow("ProgressWheel1") << u"ProgressWheel"_s << QRect(156, 16, 16, 16) << QString() << false
+                                    << false;
+    QTest::newRow("Label_R") << u"QLabel"_s << QRect(90, 57, 54, 20) << u"-"_s << false << true;
+    QTest::newRow("Label_R1") << u"QLabel"_s << QRect(62, 58, 21, 20) << u"R"_s << true << true;
+    QTest::newRow("Label_R2") << u"QLabel"_s << QRect(62, 78, 21, 20) << u"G"_s << true << true;
+    QTest::newRow("Label_R3") << u"QLabel"_s << QRect(62, 98, 21, 20) << u"B"_s << true << true;
+    QTest::newRow("Label_G") << u"QLabel"_s << QRect(91, 77, 54, 20) << u"-"_s << false << true;
+    QTest::newRow("Label_B") << u"QLabel"_s << QRect(91, 97, 54, 20) << u"-"_s << false << true;
+    QTest::newRow("Canvas1") << u"SwatchCanvas"_s << QRect(12, 125, 192, 108) << QString() << false << false;
+}
+
+void TestWindow1::controls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(bool, rightAligned);
+    QFETCH(bool, visible);
+
+    QWidget *widget = control(QTest::currentDataTag());
+    QVERIFY(widget);
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+    QCOMPARE(widget->parentWidget(), m_window->centralWidget());
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->isVisible(), visible);
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(bool(label->alignment() & Qt::AlignRight), rightAligned);
+        QCOMPARE(label->textInteractionFlags(), Qt::NoTextInteraction);
+        QVERIFY(!label->wordWrap());
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(button->isEnabled());
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+}
+
+void TestWindow1::tabOrder()
+{
+    const QStringList expected { u"Button_Start"_s, u"ProgressWheel1"_s, u"Label_R"_s,
+                                 u"Label_R1"_s,     u"Label_R2"_s,       u"Label_R3"_s,
+                                 u"Label_G"_s,      u"Label_B"_s,        u"Canvas1"_s };
+    QStringList chain;
+    QWidget *widget = control("Button_Start");
+    for (int i = 0; i < 100 && chain.size() < expected.size(); ++i, widget = widget->nextInFocusChain()) {
+        if (expected.contains(widget->objectName()))
+            chain << widget->objectName();
+    }
+    QCOMPARE(chain, expected);
+}
+
+void TestWindow1::windowSize()
+{
+    // The content is 216 x 246 below the menu bar, and nothing can make the window bigger or smaller.
+    QCOMPARE(m_window->centralWidget()->size(), QSize(216, 246));
+    QCOMPARE(m_window->centralWidget()->geometry().top(), m_window->menuBar()->geometry().bottom() + 1);
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QCOMPARE(m_window->size(), m_window->minimumSize());
+    QCOMPARE(m_window->windowTitle(), u"Tintora"_s);
+}
+
+void TestWindow1::startStop()
+{
+    auto *button = control<QPushButton>("Button_Start");
+    auto *wheel = control<ProgressWheel>("ProgressWheel1");
+    auto *swatch = control<SwatchCanvas>("Canvas1");
+    QVERIFY(!wheel->isSpinning());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(button->text(), u"Stop"_s);
+    QVERIFY(wheel->isVisible());
+    QVERIFY(wheel->isSpinning());
+    QTRY_VERIFY(swatch->isVisible());
+    QCOMPARE(swatch->fillColour(), QColor(255, 128, 0));
+    QCOMPARE(control<QLabel>("Label_R")->text(), u"255"_s);
+    QCOMPARE(control<QLabel>("Label_G")->text(), u"128"_s);
+    QCOMPARE(control<QLabel>("Label_B")->text(), u"0"_s);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(button->text(), u"Start"_s);
+    QVERIFY(!wheel->isVisible());
+    QVERIFY(!wheel->isSpinning());
+    QVERIFY(swatch->isVisible());
+    QCOMPARE(control<QLabel>("Label_R")->text(), u"255"_s);
+}
+
+void TestWindow1::menuTable()
+{
+    auto *bar = m_window->findChild<MainMenuBar *>();
+    QVERIFY(bar);
+    QCOMPARE(m_window->menuBar(), bar);
+
+    // name, text, shortcut ("-" for a separator)
+    using Item = std::tuple<QString, QString, QKeySequence>;
+    const QList<std::pair<std::pair<QString, QString>, QList<Item>>> table {
+        { { u"FileMenu"_s, u"&File"_s }, { { u"FileQuit"_s, u"&Quit"_s, QKeySequence(u"Ctrl+Q"_s) } } },
+        { { u"EditMenu"_s, u"&Edit"_s },
+          { { u"EditUndo"_s, u"&Undo"_s, QKeySequence(u"Ctrl+Z"_s) },
+            { u"EditSeparator1"_s, u"-"_s, {} },
+            { u"EditCut"_s, u"Cu&t"_s, QKeySequence(u"Ctrl+X"_s) },
+            { u"EditCopy"_s, u"&Copy"_s, QKeySequence(u"Ctrl+C"_s) },
+            { u"EditPaste"_s, u"&Paste"_s, QKeySequence(u"Ctrl+V"_s) },
+            { u"EditClear"_s, u"&Delete"_s, {} },
+            { u"EditSeparator2"_s, u"-"_s, {} },
+            { u"EditSelectAll"_s, u"Select &All"_s, QKeySequence(u"Ctrl+A"_s) } } },
+        { { u"HelpMenu"_s, u"&Help"_s }, {} },
+    };
+
+    const QList<QAction *> menus = bar->actions();
+    QCOMPARE(menus.size(), table.size());
+    for (qsizetype m = 0; m < table.size(); ++m) {
+        const auto &[menuId, items] = table.at(m);
+        QMenu *menu = menus.at(m)->menu();
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), menuId.first);
+        QCOMPARE(menu->title(), menuId.second);
+        QVERIFY(menus.at(m)->isVisible());
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.size(), items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const auto &[name, text, shortcut] = items.at(i);
+            QAction *action = actions.at(i);
+            QCOMPARE(action->objectName(), name);
+            QVERIFY(action->isVisible());
+            if (text == u"-") {
+                QVERIFY(action->isSeparator());
+                continue;
+            }
+            QCOMPARE(action->text(), text);
+            QCOMPARE(action->shortcut(), shortcut);
+        }
+    }
+
+    // Nothing in the window takes text, so only Quit has something to act on.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    for (QAction *action : bar->findChild<QMenu *>(u"EditMenu"_s)->actions()) {
+        if (!action->isSeparator())
+            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    }
+    auto *quit = bar->findChild<QMenu *>(u"FileMenu"_s)->actions().constFirst();
+    QVERIFY(quit->isEnabled());
+    QCOMPARE(quit->menuRole(), QAction::QuitRole);
+}
+
+void TestWindow1::editItemsFollowFocusedEditor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("clipboard");
+    // Undo, Cut, Copy, Paste, Delete, Select All
+    QTest::addColumn<QList<bool>>("enabled");
+
+    QTest::newRow("empty") << QString() << false << false << QString()
+                           << QList<bool> { false, false, false, false, false, false };
+    QTest::newRow("text, nothing selected")
+        << u"abc"_s << false << false << QString() << QList<bool> { false, false, false, false, false, true };
+    QTest::newRow("selection") << u"abc"_s << true << false << QString()
+                               << QList<bool> { false, true, true, false, true, true };
+    QTest::newRow("read-only selection")
+        << u"abc"_s << true << true << u"x"_s << QList<bool> { false, false, true, false, false, true };
+    QTest::newRow("clipboard text") << QString() << false << false << u"x"_s
+                                    << QList<bool> { false, false, false, true, false, false };
+}
+
+void TestWindow1::editItemsFollowFocusedEditor()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, selectAll);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, clipboard);
+    QFETCH(QList<bool>, enabled);
+
+    QGuiApplication::clipboard()->setText(clipboard);
+    QWidget host;
+    auto *bar = new MainMenuBar(&host);
+    auto *edit = new QLineEdit(&host);
+    edit->move(0, 30);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->setText(text);
+    edit->setReadOnly(readOnly);
+    if (selectAll)
+        edit->selectAll();
+    Q_EMIT bar->findChild<QMenu *>(u"EditMenu"_s)->aboutToShow();
+
+    const QStringList names { u"EditUndo"_s,  u"EditCut"_s,   u"EditCopy"_s,
+                              u"EditPaste"_s, u"EditClear"_s, u"EditSelectAll"_s };
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QVERIFY2(bar->findChild<QAction *>(names.at(i))->isEnabled() == enabled.at(i),
+                 qPrintable(names.at(i)));
+
+    // An enabled item acts on the focused editor.
+    if (selectAll && !readOnly) {
+        bar->findChild<QAction *>(u"EditClear"_s)->trigger();
+        QCOMPARE(edit->text(), QString());
+    }
+}
+
+QTEST_MAIN(TestWindow1)
+#include "tst_window1.moc"

@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# The whole application from the outside: the real binary on a virtual X server with a real window
+# manager, sending inside a private network namespace to a receiver in another one.
+#   window-e2e.sh TINTORA DESKTOPPROBE
+# Exits 77 (skipped) without root, Xvfb or openbox; nothing is sent then.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+support=$here/../support
+
+if [ "${1:-}" != --inside ]; then
+    # shellcheck source=../support/netns.sh
+    . "$support/netns.sh"
+    netns_setup || exit $?
+    trap netns_teardown EXIT
+    status=0
+    "$support/with-xvfb.sh" --screen 1280x1024 --wm -- "$0" --inside "$@" || status=$?
+    exit $status
+fi
+shift
+tintora=$1
+probe=$2
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+check() { # description, then a command that must succeed
+    local what=$1
+    shift
+    "$@" || fail "$what"
+    echo "ok: $what"
+}
+
+pattern='#ff8000'
+report='255,128,0'
+content_w=216
+content_h=246
+
+# A stand-in keep-awake tool that records how it was started; it comes first on the PATH.
+mkdir "$work/bin"
+cat >"$work/bin/caffeinate" <<STUB
+#!/bin/sh
+echo "\$*" >>"\$TINTORA_TEST_CAFFEINATE_LOG"
+STUB
+chmod +x "$work/bin/caffeinate"
+
+wait_for_window() { # name pattern -> window id
+    local id=
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "no window named $1 appeared"
+    echo "$id"
+}
+
+start_tintora() { # caffeinate log file; sets tintora_pid and wid
+    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" TINTORA_TEST_CAFFEINATE_LOG="$1" "$tintora" &
+    tintora_pid=$!
+    pids+=("$tintora_pid")
+    wid=$(wait_for_window '^Tintora$')
+    sleep 0.5
+}
+
+wait_exit() { # pid; sets exit_status, failing after 10 s
+    local pid=$1
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "Tintora did not end"
+    exit_status=0
+    wait "$pid" || exit_status=$?
+}
+
+shot() { "$probe" shot "$1"; }
+region() { "$probe" region "$@"; }
+received() { grep -c -v '^listening$' "$work/rx.log" || true; }
+
+# The test pattern beneath Tintora and the receiver in the other namespace.
+"$probe" pattern "$pattern" &
+pids+=($!)
+pattern_wid=$(wait_for_window '^Tintora test pattern$')
+ip netns exec "$NETNS_RX" "$probe" receive 8345 >"$work/rx.log" &
+pids+=($!)
+for _ in $(seq 50); do grep -q listening "$work/rx.log" 2>/dev/null && break; sleep 0.1; done
+
+start_tintora "$work/caffeinate-1.log"
+
+# The window as the window manager sees it.
+props=$(xprop -id "$wid" _NET_WM_NAME WM_NORMAL_HINTS _NET_WM_STATE _NET_WM_ALLOWED_ACTIONS)
+check 'title is "Tintora"' grep -q '_NET_WM_NAME(UTF8_STRING) = "Tintora"' <<<"$props"
+min=$(sed -n 's/.*program specified minimum size: //p' <<<"$props")
+max=$(sed -n 's/.*program specified maximum size: //p' <<<"$props")
+check "fixed size ($min)" test -n "$min" -a "$min" = "$max"
+check "content ${content_w} wide" test "${min%% by *}" = "$content_w"
+menubar_h=$((${min##* by } - content_h))
+check "menu bar above the content (${menubar_h} high)" test "$menubar_h" -gt 0
+for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT FULLSCREEN RESIZE; do
+    check "no $action action" bash -c "! grep -q _NET_WM_ACTION_$action <<<'$props'"
+done
+check "close action offered" grep -q _NET_WM_ACTION_CLOSE <<<"$props"
+
+geometry() { # window -> "x y w h" of its content
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}'
+}
+read -r x y w h <<<"$(geometry "$wid")"
+check "centred on the screen (at $x,$y)" test $((2 * x + w - 1280)) -ge -2 -a $((2 * x + w - 1280)) -le 2 \
+    -a $((2 * y + h - 1024)) -ge -2 -a $((2 * y + h - 1024)) -le 2
+
+# Off the centre, so that the pattern is what gets sampled.
+xdotool windowmove --sync "$wid" 40 60
+sleep 0.3
+read -r x y w h <<<"$(geometry "$wid")"
+cy=$((y + menubar_h))
+button="$((x + 68)) $((cy + 12)) 80 20"
+wheel="$((x + 156)) $((cy + 16)) 16 16"
+swatch_inside="$((x + 13)) $((cy + 126)) 190 106"
+swatch_top="$((x + 12)) $((cy + 125)) 192 1"
+swatch_left="$((x + 12)) $((cy + 125)) 1 108"
+values="$((x + 90)) $((cy + 57)) 55 60"
+
+# Stays in front while another window is active and raised.
+xdotool windowactivate --sync "$pattern_wid"
+sleep 0.3
+check "another window is active" test "$(xdotool getactivewindow)" = "$pattern_wid"
+check "_NET_WM_STATE_ABOVE" bash -c "xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' | while read -r id; do printf '%d\n' "$id"; done)
+check "stacked above the active window" test "$(grep -n -x "$wid" <<<"$stacking" | cut -d: -f1)" -gt \
+    "$(grep -n -x "$pattern_wid" <<<"$stacking" | cut -d: -f1)"
+shot "$work/front.png"
+check "visible in front of the active window" test "$(region "$work/front.png" $button)" != "$pattern"
+
+# Before any press: nothing sent, no busy indicator, no swatch.
+xdotool windowactivate --sync "$wid"
+sleep 1.2
+shot "$work/idle.png"
+check "nothing sent before the first press" test "$(received)" -eq 0
+background=$(region "$work/idle.png" $wheel)
+check "busy indicator hidden before the first press" test "${background:0:1}" = '#'
+check "swatch hidden before the first press" test "$(region "$work/idle.png" $swatch_inside)" = "$background"
+start_caption=$(region "$work/idle.png" $button)
+idle_values=$(region "$work/idle.png" $values)
+
+# Start from the keyboard: the button has the focus.
+xdotool key space
+sleep 1.5
+shot "$work/running-1.png"
+sleep 0.3
+shot "$work/running-2.png"
+check "caption changed" test "$(region "$work/running-1.png" $button)" != "$start_caption"
+check "busy indicator shown" test "$(region "$work/running-1.png" $wheel)" != "$background"
+check "busy indicator spins" test "$(region "$work/running-1.png" $wheel)" != "$(region "$work/running-2.png" $wheel)"
+check "swatch shows exactly the sampled colour" test "$(region "$work/running-1.png" $swatch_inside)" = "$pattern"
+check "swatch has a black border (top)" test "$(region "$work/running-1.png" $swatch_top)" = '#000000'
+check "swatch has a black border (left)" test "$(region "$work/running-1.png" $swatch_left)" = '#000000'
+check "value labels changed" test "$(region "$work/running-1.png" $values)" != "$idle_values"
+running_values=$(region "$work/running-1.png" $values)
+
+# Stop with a click, then move the pointer away so that nothing is drawn hovered.
+read -r bx by _ _ <<<"$button"
+xdotool mousemove --sync $((bx + 40)) $((by + 10)) click 1
+xdotool mousemove --sync 1200 1000
+sleep 0.5
+sent=$(received)
+sleep 1
+check "sending stopped after the second press ($sent datagrams)" test "$(received)" -eq "$sent"
+check "at least two ticks were reported" test "$sent" -ge 4
+check "two datagrams per tick" test $((sent % 2)) -eq 0
+check "every datagram is the report from port 8345 to the broadcast address" \
+    test "$(grep -v '^listening$' "$work/rx.log" | sort -u)" = "$NETNS_TX_ADDR 8345 $NETNS_BROADCAST $report"
+shot "$work/stopped.png"
+check 'caption back to "Start"' test "$(region "$work/stopped.png" $button)" = "$start_caption"
+check "busy indicator hidden again" test "$(region "$work/stopped.png" $wheel)" = "$background"
+check "swatch keeps the last sample" test "$(region "$work/stopped.png" $swatch_inside)" = "$pattern"
+check "value labels keep the last sample" test "$(region "$work/stopped.png" $values)" = "$running_values"
+
+# Closing through the window manager ends Tintora with status 0.
+"$probe" close "$wid"
+wait_exit "$tintora_pid"
+check "closing the window ends Tintora with status 0 (got $exit_status)" test "$exit_status" -eq 0
+check 'keep-awake started once with "-dismu -t 3600"' test "$(cat "$work/caffeinate-1.log")" = "-dismu -t 3600"
+
+# And so does the quit shortcut.
+start_tintora "$work/caffeinate-2.log"
+xdotool windowactivate --sync "$wid"
+# The window may be gone before the keys are released.
+xdotool key ctrl+q || true
+wait_exit "$tintora_pid"
+check "the quit shortcut ends Tintora with status 0 (got $exit_status)" test "$exit_status" -eq 0
+check "keep-awake started once in the second run" test "$(cat "$work/caffeinate-2.log")" = "-dismu -t 3600"
+echo "PASS"
