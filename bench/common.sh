@@ -1,0 +1,63 @@
+# Sourced by the process benchmarks (run-steady-state.sh, run-cadence.sh, run-start-up.sh) inside
+# the private X server that with-xvfb.sh gives them, with $NETNS_TX and $NETNS_RX already made.
+
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+top=$(cd "$bench_dir/.." && pwd)
+build=${TINTORA_BUILD:-$top/build/default}
+tintora=$build/bin/tintora
+pattern=$build/bench/tintora_bench_pattern
+windowwatch=$build/bench/tintora_bench_windowwatch
+# Debian's interpreter, with its python3-pil, whatever comes first on the PATH.
+python=/usr/bin/python3
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A stand-in keep-awake tool, so that the figures hold Tintora alone.
+mkdir "$work/bin"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/caffeinate"
+chmod +x "$work/bin/caffeinate"
+
+# with-xvfb.sh runs us as its child, next to its Xvfb.
+xvfb_pid=$(pgrep -x -P "$PPID" Xvfb || true)
+
+start_receiver() { # log file
+    ip netns exec "$NETNS_RX" "$python" "$bench_dir/receiver.py" >"$1" &
+    pids+=($!)
+    for _ in $(seq 100); do grep -q listening "$1" 2>/dev/null && break; sleep 0.05; done
+}
+
+wait_for_window() { # title pattern -> window id
+    local id=
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+        [ -n "$id" ] && break
+        sleep 0.05
+    done
+    [ -n "$id" ] || { echo "no window named $1 appeared" >&2; return 1; }
+    echo "$id"
+}
+
+launch_tintora() { # sets tintora_pid; only ever inside the sender's namespace
+    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" "$tintora" 2>>"$work/tintora.log" &
+    tintora_pid=$!
+    pids+=("$tintora_pid")
+}
+
+press_start() { # window id; moves the window off the sampled centre, then presses Start
+    xdotool windowmove --sync "$1" 0 0 2>/dev/null || xdotool windowmove "$1" 0 0
+    xdotool windowactivate --sync "$1"
+    sleep 0.3
+    xdotool key space
+}
+
+stop_pid() { # pid
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/python3
+"""CPU time of whole processes over a window of time, from /proc.
+
+    cpuwindow.py SECONDS PID [PID...]
+
+Prints one line per process: pid, utime+stime delta in seconds (from /proc/PID/stat, clock
+ticks, all threads including ended ones), the on-CPU time of its live threads in seconds (from
+/proc/PID/task/*/schedstat, nanoseconds, a finer cross-check), and its peak RSS in kB (VmHWM)
+at the end. The first line holds the wall-clock start and end of the window.
+"""
+import glob
+import os
+import sys
+import time
+
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def stat_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # utime and stime are fields 14 and 15; fields[0] here is field 3.
+    return (int(fields[11]) + int(fields[12])) / TICK
+
+
+def schedstat_seconds(pid):
+    total = 0
+    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(path) as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total / 1e9
+
+
+def vmhwm_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+seconds = float(sys.argv[1])
+pids = sys.argv[2:]
+start = {pid: (stat_seconds(pid), schedstat_seconds(pid)) for pid in pids}
+t0 = time.time()
+time.sleep(seconds)
+t1 = time.time()
+end = {pid: (stat_seconds(pid), schedstat_seconds(pid)) for pid in pids}
+print(f"window {t0:.6f} {t1:.6f}")
+for pid in pids:
+    print(f"{pid} {end[pid][0] - start[pid][0]:.3f} {end[pid][1] - start[pid][1]:.6f} {vmhwm_kb(pid)}")

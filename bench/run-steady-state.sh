@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Steady-state cost of Tintora switched on, side by side with a Python peer doing the same job
+# (peer.py), on a still and on a changing screen, at 1920x1080 and 3840x2160.
+#   bench/run-steady-state.sh [SECONDS] [ROUNDS]      (defaults: 30 s, 2 rounds)
+# Each round measures Tintora, then the peer, on the same X server; the rounds interleave them.
+# Prints a Markdown table: CPU per sample of the process and of the X server (utime+stime from
+# /proc/PID/stat; in brackets the finer on-CPU time of the live threads from schedstat), its share
+# of one core, and peak RSS (VmHWM). Start-up is not counted: the window opens 2 s after the first report.
+# Needs root: everything that sends runs in a private pair of network namespaces made here.
+# Build first: cmake --preset default && cmake --build --preset default
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+support=$here/../tests/support
+
+if [ "${1:-}" != --inside ]; then
+    seconds=${1:-30}
+    rounds=${2:-2}
+    [ -x "${TINTORA_BUILD:-$here/../build/default}/bin/tintora" ] || {
+        echo "build the default preset first" >&2
+        exit 1
+    }
+    # shellcheck source=../tests/support/netns.sh
+    . "$support/netns.sh"
+    netns_setup || exit $?
+    trap netns_teardown EXIT
+    raw=$(mktemp)
+    for size in 1920x1080 3840x2160; do
+        for screen in still changing; do
+            "$support/with-xvfb.sh" --screen "$size" --wm -- "$0" --inside "$size" "$screen" "$seconds" \
+                "$rounds" | tee -a "$raw"
+        done
+    done
+    echo
+    echo "Steady state, $seconds s a run, median of $rounds runs each (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
+    echo
+    /usr/bin/python3 "$here/figures.py" steady "$raw"
+    rm -f "$raw"
+    exit 0
+fi
+shift
+size=$1 screen=$2 seconds=$3 rounds=$4
+# shellcheck source=common.sh
+. "$here/common.sh"
+[ -n "$xvfb_pid" ] || { echo "cannot find the X server's process" >&2; exit 1; }
+settle=2
+
+"$pattern" "$screen" &
+pids+=($!)
+start_receiver "$work/rx.log"
+
+measure() { # who pid round -> one raw line
+    local who=$1 pid=$2 round=$3 out t0 t1 proc xvfb ticks
+    out=$("$python" "$here/cpuwindow.py" "$seconds" "$pid" "$xvfb_pid")
+    read -r _ t0 t1 <<<"$(sed -n 1p <<<"$out")"
+    read -r _ proc proc_sched hwm <<<"$(sed -n 2p <<<"$out")"
+    read -r _ xvfb xvfb_sched _ <<<"$(sed -n 3p <<<"$out")"
+    ticks=$("$python" "$here/figures.py" ticks "$work/rx.log" "$t0" "$t1")
+    echo "$size $screen $round $who $seconds $proc $xvfb $proc_sched $xvfb_sched $hwm $ticks"
+}
+
+wait_for_reports() { # the receiver's line count before the launch; then the settling time
+    for _ in $(seq 400); do
+        [ "$(wc -l <"$work/rx.log")" -gt "$1" ] && break
+        sleep 0.05
+    done
+    sleep "$settle"
+}
+
+for round in $(seq "$rounds"); do
+    before=$(wc -l <"$work/rx.log")
+    launch_tintora
+    wid=$(wait_for_window '^Tintora$')
+    sleep 0.5
+    press_start "$wid"
+    wait_for_reports "$before"
+    measure tintora "$tintora_pid" "$round"
+    stop_pid "$tintora_pid"
+
+    before=$(wc -l <"$work/rx.log")
+    ip netns exec "$NETNS_TX" "$python" "$here/peer.py" "$NETNS_BROADCAST" &
+    peer_pid=$!
+    pids+=("$peer_pid")
+    wait_for_reports "$before"
+    measure peer "$peer_pid" "$round"
+    stop_pid "$peer_pid"
+done
