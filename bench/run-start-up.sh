@@ -38,7 +38,7 @@ pids+=($!)
 start_receiver "$work/rx.log"
 echo "run launch shown press first_report"
 for run in $(seq "$runs"); do
-    "$windowwatch" Tintora >"$work/watch" &
+    timeout 30 "$windowwatch" Tintora >"$work/watch" &
     watch_pid=$!
     for _ in $(seq 100); do grep -q ready "$work/watch" 2>/dev/null && break; sleep 0.02; done
     launch=$EPOCHREALTIME

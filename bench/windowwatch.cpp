@@ -53,6 +53,8 @@ void watch(xcb_connection_t *c, xcb_window_t window)
 {
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    // Waiting for events does not send what is queued.
+    xcb_flush(c);
 }
 
 } // namespace
