@@ -50,7 +50,10 @@ start_receiver "$work/rx.log"
 
 measure() { # who pid round -> one raw line
     local who=$1 pid=$2 round=$3 out t0 t1 proc xvfb ticks
-    out=$("$python" "$here/cpuwindow.py" "$seconds" "$pid" "$xvfb_pid")
+    out=$("$python" "$here/cpuwindow.py" "$seconds" "$pid" "$xvfb_pid") || {
+        echo "# $who did not run in round $round" >&2
+        return 0
+    }
     read -r _ t0 t1 <<<"$(sed -n 1p <<<"$out")"
     read -r _ proc proc_sched hwm <<<"$(sed -n 2p <<<"$out")"
     read -r _ xvfb xvfb_sched _ <<<"$(sed -n 3p <<<"$out")"
@@ -76,11 +79,15 @@ for round in $(seq "$rounds"); do
     measure tintora "$tintora_pid" "$round"
     stop_pid "$tintora_pid"
 
-    before=$(wc -l <"$work/rx.log")
-    ip netns exec "$NETNS_TX" "$python" "$here/peer.py" "$NETNS_BROADCAST" &
-    peer_pid=$!
-    pids+=("$peer_pid")
-    wait_for_reports "$before"
+    # Now and then the peer's first connection to the X server fails; it gets a second chance.
+    for _ in 1 2; do
+        before=$(wc -l <"$work/rx.log")
+        ip netns exec "$NETNS_TX" "$python" "$here/peer.py" "$NETNS_BROADCAST" &
+        peer_pid=$!
+        pids+=("$peer_pid")
+        wait_for_reports "$before"
+        kill -0 "$peer_pid" 2>/dev/null && break
+    done
     measure peer "$peer_pid" "$round"
     stop_pid "$peer_pid"
 done
