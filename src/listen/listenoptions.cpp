@@ -2,6 +2,7 @@
 
 #include "listenconstants.h"
 
+#include <chrono>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -23,26 +24,31 @@ ListenCommandLine::ListenCommandLine()
     , m_helpOption({ u"h"_s, u"help"_s }, u"Show this help and exit."_s)
     , m_versionOption({ u"v"_s, u"version"_s }, u"Show the version and exit."_s)
 {
+    // Written with its own line breaks: the parser prints a description as it is.
     m_parser.setApplicationDescription(
-        u"Shows the colour reports that Tintora broadcasts: UDP datagrams \"R,G,B\" with each channel "
-        "a decimal number from 0 to 255.\n"
+        u"Shows the colour reports that Tintora broadcasts: UDP datagrams \"R,G,B\",\n"
+        "each channel a decimal number from 0 to 255.\n"
         "\n"
-        "Listens on all IPv4 addresses and shares the port with other listeners. Each datagram gives one "
-        "line: local time with milliseconds, the sender's address and port, and the colour as R,G,B, "
-        "followed by a true-colour swatch when COLORTERM is truecolor or 24bit and output is a terminal. "
-        "Anything that is not exactly such a report (signs, spaces, leading zeros, values over 255, a "
-        "line end, other bytes) is counted as malformed and shown escaped: printable ASCII as it is, "
-        "\\\\ and \\\" for backslash and quote, \\xNN for every other byte, at most %1 bytes.\n"
+        "Listens on all IPv4 addresses and shares the port with other listeners.\n"
+        "Each datagram gives one line: local time with milliseconds, the sender's\n"
+        "address and port, and the colour as R,G,B, with a true-colour swatch when\n"
+        "COLORTERM is truecolor or 24bit and the output is a terminal.\n"
         "\n"
-        "On Ctrl-C, SIGTERM, --count or --seconds it prints a summary: reports received, malformed "
-        "datagrams, reports per second (counted from the first report to the end) and the interval "
-        "between ticks, median and 99th percentile (nearest rank). A tick is one sample, which the "
-        "sender writes twice: a report identical to the previous one from the same sender (address and "
-        "port) that arrives less than %2 ms after that sender's tick began belongs to the same tick; "
-        "any other report starts a new tick.\n"
+        "Anything but exactly such a report (signs, spaces, leading zeros, values\n"
+        "over 255, a line end, any other byte) is counted as malformed and shown\n"
+        "escaped: printable ASCII as it is, \\\\ and \\\" for backslash and quote,\n"
+        "\\xNN for every other byte; at most the first %1 bytes.\n"
         "\n"
-        "Exit status: 0 after the summary, 1 when the port cannot be bound, 2 for a wrong command line."_s
-            .arg(MaxShownDatagramBytes)
+        "On Ctrl-C, SIGTERM, --count or --seconds it prints a summary: reports\n"
+        "received, malformed datagrams, reports per second (over the whole time\n"
+        "since the port was bound) and the interval between ticks, median and 99th percentile\n"
+        "(nearest rank). A tick is one sample, which the sender writes twice: a\n"
+        "report identical to the previous one from the same sender (address and\n"
+        "port) that arrives less than %2 ms after that sender's tick began belongs\n"
+        "to the same tick; any other report starts a new tick.\n"
+        "\n"
+        "Exit status: 0 after the summary, 1 when the port cannot be bound,\n"
+        "2 for a wrong command line."_s.arg(MaxShownDatagramBytes)
             .arg(SameTickWindow.count()));
     m_parser.addOptions({ m_portOption, m_multicastOption, m_jsonOption, m_countOption, m_secondsOption,
                           m_helpOption, m_versionOption });
@@ -98,8 +104,9 @@ ListenCommandLine::Outcome ListenCommandLine::parse(const QStringList &arguments
     if (m_parser.isSet(m_secondsOption)) {
         const double seconds = m_parser.value(m_secondsOption).toDouble(&ok);
         // QTimer counts in int milliseconds: about 24 days at most.
-        constexpr double MaxSeconds = std::numeric_limits<int>::max() / 1000.0;
-        if (!ok || !(seconds > 0) || seconds > MaxSeconds)
+        const double maxSeconds =
+            std::chrono::duration<double>(std::chrono::milliseconds(std::numeric_limits<int>::max())).count();
+        if (!ok || !(seconds > 0) || seconds > maxSeconds)
             return fail(u"--seconds needs a number of seconds above 0, not \"%1\""_s.arg(
                 m_parser.value(m_secondsOption)));
         m_options.seconds = seconds;

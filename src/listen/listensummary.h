@@ -13,11 +13,19 @@ struct ListenSummary
 {
     qsizetype reports = 0;
     qsizetype malformed = 0;
-    // Reports divided by the time from the first report to the end; nullopt before any report.
-    std::optional<double> reportsPerSecond;
+    // From the moment the port was bound to the end.
+    double listeningSeconds = 0;
     qsizetype ticks = 0;
     // Intervals between tick starts in milliseconds; nullopt with fewer than two ticks of one sender.
     std::optional<IntervalSummary> tickIntervalMs;
+
+    // Over the whole listening time; nullopt when no time has passed.
+    std::optional<double> reportsPerSecond() const
+    {
+        if (!(listeningSeconds > 0))
+            return std::nullopt;
+        return double(reports) / listeningSeconds;
+    }
 };
 
 } // namespace Tintora::Listen

@@ -27,13 +27,13 @@ ReportListener::ReportListener(const ListenOptions &options, const ReportPrinter
 
 bool ReportListener::start()
 {
-    m_clock.start();
     if (!m_socket.bind(QHostAddress::AnyIPv4, m_options.port,
                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         qCCritical(lcListen, "cannot listen on UDP port %u: %s", unsigned(m_options.port),
                    qPrintable(m_socket.errorString()));
         return false;
     }
+    m_clock.start();
     qCDebug(lcListen, "listening on UDP port %u", unsigned(m_options.port));
     if (m_options.multicastGroup) {
         // Broadcasts still arrive without the group, so a failed join is worth a warning, not an exit.
@@ -68,8 +68,6 @@ void ReportListener::handleDatagram(const QNetworkDatagram &datagram)
         return;
     }
     ++m_reports;
-    if (!m_firstReport)
-        m_firstReport = arrival;
     const QString sender = origin.address + u':' + QString::number(origin.port);
     const bool tickStart = m_ticks.addReport(sender, *colour, arrival);
     print(m_printer.reportLine(origin, *colour, tickStart));
@@ -92,13 +90,9 @@ ListenSummary ReportListener::summary() const
     ListenSummary summary;
     summary.reports = m_reports;
     summary.malformed = m_malformed;
-    if (m_firstReport) {
-        const std::chrono::nanoseconds end = m_end.value_or(std::chrono::nanoseconds(m_clock.nsecsElapsed()));
-        const std::chrono::duration<double> span = end - *m_firstReport;
-        // A single report, or a stop right at the first one, has no span to divide by.
-        if (span.count() > 0)
-            summary.reportsPerSecond = double(m_reports) / span.count();
-    }
+    summary.listeningSeconds =
+        std::chrono::duration<double>(m_end.value_or(std::chrono::nanoseconds(m_clock.nsecsElapsed())))
+            .count();
     summary.ticks = m_ticks.tickCount();
     summary.tickIntervalMs = summariseIntervals(m_ticks.intervalsMs(), TickIntervalPercentile);
     return summary;

@@ -51,7 +51,6 @@ private:
     TickTracker m_ticks;
     qsizetype m_reports = 0;
     qsizetype m_malformed = 0;
-    std::optional<std::chrono::nanoseconds> m_firstReport;
     std::optional<std::chrono::nanoseconds> m_end;
     bool m_finished = false;
 };

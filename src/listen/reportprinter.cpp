@@ -15,6 +15,7 @@ namespace {
 
 constexpr int RateDecimals = 2;
 constexpr int IntervalDecimals = 3;
+constexpr int SecondsDecimals = 3;
 
 QByteArray textTime(const QDateTime &time)
 {
@@ -99,12 +100,12 @@ QByteArray ReportPrinter::malformedLine(const DatagramOrigin &origin, QByteArray
 
 QByteArray ReportPrinter::summary(const ListenSummary &summary) const
 {
+    const std::optional<double> rate = summary.reportsPerSecond();
     if (m_format == Format::Json) {
         QJsonObject object { { u"reports"_s, summary.reports },
                              { u"malformed"_s, summary.malformed },
-                             { u"reports_per_second"_s,
-                               summary.reportsPerSecond ? QJsonValue(*summary.reportsPerSecond)
-                                                        : QJsonValue() },
+                             { u"seconds"_s, summary.listeningSeconds },
+                             { u"reports_per_second"_s, rate ? QJsonValue(*rate) : QJsonValue() },
                              { u"ticks"_s, summary.ticks } };
         QJsonValue interval;
         if (summary.tickIntervalMs) {
@@ -118,10 +119,8 @@ QByteArray ReportPrinter::summary(const ListenSummary &summary) const
     QByteArray text = "--- summary\n";
     text += "reports received:    " + QByteArray::number(summary.reports) + '\n';
     text += "malformed datagrams: " + QByteArray::number(summary.malformed) + '\n';
-    text += "reports per second:  " +
-        (summary.reportsPerSecond ? QByteArray::number(*summary.reportsPerSecond, 'f', RateDecimals)
-                                  : "n/a") +
-        '\n';
+    text += "reports per second:  " + (rate ? QByteArray::number(*rate, 'f', RateDecimals) : "n/a") +
+        " over " + QByteArray::number(summary.listeningSeconds, 'f', SecondsDecimals) + " s of listening\n";
     text += "ticks:               " + QByteArray::number(summary.ticks) + '\n';
     text += "tick interval:       ";
     if (summary.tickIntervalMs) {

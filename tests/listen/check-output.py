@@ -75,8 +75,9 @@ def check_json(lines, expected):
             fail("summary intervals %r" % intervals)
         if not 0 < intervals["median"] <= intervals["p99"]:
             fail("summary interval figures %r" % intervals)
-        if summary["reports_per_second"] is None or summary["reports_per_second"] <= 0:
-            fail("summary rate %r" % summary)
+    rate = summary["reports_per_second"]
+    if not summary["seconds"] > 0 or abs(rate - len(expected["reports"]) / summary["seconds"]) > 1e-6 * rate + 1e-9:
+        fail("summary rate %r" % summary)
 
 
 def check_text(lines, expected):

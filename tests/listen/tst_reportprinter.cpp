@@ -143,12 +143,12 @@ void TestReportPrinter::malformedJson()
 void TestReportPrinter::summaryText()
 {
     const ReportPrinter printer(ReportPrinter::Format::Text, false);
-    const ListenSummary summary { 10, 1, 16.0, 5, IntervalSummary { 4, 125.0125, 126.5 } };
+    const ListenSummary summary { 10, 1, 0.625, 5, IntervalSummary { 4, 125.0125, 126.5 } };
     QCOMPARE(printer.summary(summary),
              "--- summary\n"
              "reports received:    10\n"
              "malformed datagrams: 1\n"
-             "reports per second:  16.00\n"
+             "reports per second:  16.00 over 0.625 s of listening\n"
              "ticks:               5\n"
              "tick interval:       median 125.013 ms, p99 126.500 ms over 4 intervals\n");
 }
@@ -156,10 +156,10 @@ void TestReportPrinter::summaryText()
 void TestReportPrinter::summaryWithoutFigures()
 {
     const ReportPrinter printer(ReportPrinter::Format::Text, false);
-    const QByteArray text = printer.summary(ListenSummary { 0, 3, std::nullopt, 0, std::nullopt });
+    const QByteArray text = printer.summary(ListenSummary { 0, 3, 0, 0, std::nullopt });
     QVERIFY(text.contains("reports received:    0\n"));
     QVERIFY(text.contains("malformed datagrams: 3\n"));
-    QVERIFY(text.contains("reports per second:  n/a\n"));
+    QVERIFY(text.contains("reports per second:  n/a over 0.000 s of listening\n"));
     QVERIFY(text.contains("tick interval:       n/a"));
 }
 
@@ -167,11 +167,12 @@ void TestReportPrinter::summaryJson()
 {
     const ReportPrinter printer(ReportPrinter::Format::Json, false);
     QJsonObject summary =
-        parseJsonLine(printer.summary({ 10, 1, 16.0, 5, IntervalSummary { 4, 125.0, 126.5 } }))
+        parseJsonLine(printer.summary({ 10, 1, 0.625, 5, IntervalSummary { 4, 125.0, 126.5 } }))
             .value(u"summary"_s)
             .toObject();
     QCOMPARE(summary.value(u"reports"_s).toInt(), 10);
     QCOMPARE(summary.value(u"malformed"_s).toInt(), 1);
+    QCOMPARE(summary.value(u"seconds"_s).toDouble(), 0.625);
     QCOMPARE(summary.value(u"reports_per_second"_s).toDouble(), 16.0);
     QCOMPARE(summary.value(u"ticks"_s).toInt(), 5);
     const QJsonObject interval = summary.value(u"tick_interval_ms"_s).toObject();
