@@ -19,6 +19,8 @@ cmake --build "$build" --target tintora-listen-fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$build/artifacts"
+# A smaller quarantine than AddressSanitizer's 256 MB keeps the run's memory modest on a shared machine.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
 "$build/bin/tintora-listen-fuzz" \
     -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -dict=fuzz/listen.dict -artifact_prefix="$build/artifacts/" \

@@ -51,8 +51,15 @@ bool ReportListener::start()
 
 void ReportListener::readPendingDatagrams()
 {
-    while (!m_finished && m_socket.hasPendingDatagrams())
-        handleDatagram(m_socket.receiveDatagram());
+    while (!m_finished && m_socket.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_socket.receiveDatagram();
+        // A datagram without a sender is a failed read, not an empty datagram; try again on the next signal.
+        if (!datagram.isValid()) {
+            qCWarning(lcListen, "cannot read a datagram: %s", qPrintable(m_socket.errorString()));
+            return;
+        }
+        handleDatagram(datagram);
+    }
 }
 
 void ReportListener::handleDatagram(const QNetworkDatagram &datagram)

@@ -79,12 +79,12 @@ json_pid=$!
 pids+=($!)
 text_pid=$!
 wait_listeners 2
-# The malformed ones go first: --count counts well-formed reports only.
+# The malformed ones go first, an empty datagram among them: --count counts well-formed reports only.
 # 0,0,0 twice in a row: a still screen, where only the gap tells the ticks apart.
-send "$NETNS_BROADCAST" $port $gap "raw:$evil" "raw:$long" 255,128,0 0,0,0 0,0,0 255,255,255 7,42,100
+send "$NETNS_BROADCAST" $port $gap "raw:$evil" "raw:$long" raw: 255,128,0 0,0,0 0,0,0 255,255,255 7,42,100
 wait_exit $json_pid "the --json listener"
 wait_exit $text_pid "the text listener"
-expected='{"from": "10.77.0.1", "port": 8345, "ticks": 5, "malformed": ["'$evil'", "'$long'"],
+expected='{"from": "10.77.0.1", "port": 8345, "ticks": 5, "malformed": ["'$evil'", "'$long'", ""],
   "reports": [[255,128,0],[255,128,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[255,255,255],[255,255,255],
               [7,42,100],[7,42,100]],
   "tick_starts": [true,false,true,false,true,false,true,false,true,false]}'
