@@ -1,6 +1,7 @@
 #include "netnspair.h"
 
 #include <QtCore/qcoreapplication.h>
+#include <QtCore/qfile.h>
 #include <QtCore/qprocess.h>
 #include <QtCore/qrandom.h>
 #include <QtNetwork/qudpsocket.h>
