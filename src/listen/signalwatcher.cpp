@@ -35,13 +35,11 @@ SignalWatcher::SignalWatcher(std::initializer_list<int> signalNumbers, QObject *
     action.sa_handler = &SignalWatcher::handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    m_watching = true;
     for (const int signalNumber : signalNumbers) {
         if (sigaction(signalNumber, &action, nullptr) == 0) {
             m_handled.push_back(signalNumber);
         } else {
             qCWarning(lcListen, "cannot handle signal %d: %s", signalNumber, std::strerror(errno));
-            m_watching = false;
         }
     }
 }

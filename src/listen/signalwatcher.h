@@ -16,9 +16,6 @@ public:
     explicit SignalWatcher(std::initializer_list<int> signalNumbers, QObject *parent = nullptr);
     ~SignalWatcher() override;
 
-    // False when the pipe or a handler could not be set up; the signals then keep their default action.
-    bool isWatching() const { return m_watching; }
-
 Q_SIGNALS:
     void signalReceived(int signalNumber);
 
@@ -27,6 +24,5 @@ private:
     void readSignals();
 
     std::vector<int> m_handled;
-    bool m_watching = false;
     QSocketNotifier m_notifier;
 };
