@@ -1,7 +1,6 @@
 #include "netnspair.h"
 
 #include <QtCore/qcoreapplication.h>
-#include <QtCore/qfile.h>
 #include <QtCore/qprocess.h>
 #include <QtCore/qrandom.h>
 #include <QtNetwork/qudpsocket.h>
