@@ -22,10 +22,9 @@ ColourSampler::ColourSampler(std::unique_ptr<ScreenCapture> capture, QObject *pa
     connect(&Timer_Update, &QTimer::timeout, this, &ColourSampler::Timer_Update_Action);
     Timer_Update.start();
 
-    // The completion of a send arrives as an event of its own, after the write has returned, so that
-    // the pacing of the two sends of a tick goes through the event loop.
-    connect(&UDPSocket1, &QUdpSocket::bytesWritten, this, &ColourSampler::UDPSocket1_SendComplete,
-            Qt::QueuedConnection);
+    // The socket reports each datagram as gone out as soon as the kernel has taken it; that report
+    // is the completion that paces the sends of a tick.
+    connect(&UDPSocket1, &QUdpSocket::bytesWritten, this, &ColourSampler::UDPSocket1_SendComplete);
 }
 
 ColourSampler::~ColourSampler() = default;
@@ -102,8 +101,8 @@ void ColourSampler::GrabScreen()
 
 void ColourSampler::waitForSendSlot()
 {
-    // Blocks in the event loop rather than spinning; every write is followed by a completion,
-    // so this returns once the previous send's completion has been delivered.
+    // Where a completion is still to come, its event is awaited in the event loop, blocking rather
+    // than spinning; every write is followed by a completion or counts as completed, so this ends.
     while (!Sent)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

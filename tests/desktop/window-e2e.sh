@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole application from the outside: the real binary on a virtual X server with a real window
 # manager, sending inside a private network namespace to a receiver in another one.
-#   window-e2e.sh TINTORA DESKTOPPROBE
+#   window-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN
 # Exits 77 (skipped) without root, Xvfb or openbox; nothing is sent then.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,6 +19,7 @@ fi
 shift
 tintora=$1
 probe=$2
+listen=$3
 
 work=$(mktemp -d)
 pids=()
@@ -93,7 +94,12 @@ pids+=($!)
 pattern_wid=$(wait_for_window '^Tintora test pattern$')
 ip netns exec "$NETNS_RX" "$probe" receive 8345 >"$work/rx.log" &
 pids+=($!)
+# Tintora's own listener beside it, as a user would check the reports.
+ip netns exec "$NETNS_RX" "$listen" --json >"$work/listen.json" 2>"$work/listen.log" &
+listen_pid=$!
+pids+=("$listen_pid")
 for _ in $(seq 50); do grep -q listening "$work/rx.log" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 50); do ss -Hnlu -N "$NETNS_RX" 'sport = 8345' | grep -c . | grep -q 2 && break; sleep 0.1; done
 
 start_tintora "$work/caffeinate-1.log"
 
@@ -179,6 +185,11 @@ check "at least two ticks were reported" test "$sent" -ge 4
 check "two datagrams per tick" test $((sent % 2)) -eq 0
 check "every datagram is the report from port 8345 to the broadcast address" \
     test "$(grep -v '^listening$' "$work/rx.log" | sort -u)" = "$NETNS_TX_ADDR 8345 $NETNS_BROADCAST $report"
+kill -INT "$listen_pid"
+wait "$listen_pid" || fail "tintora-listen did not end cleanly"
+listened=$(grep -c '"blue":0,"from":"'"$NETNS_TX_ADDR"'","green":128,"port":8345,"red":255,' "$work/listen.json" || true)
+check "tintora-listen got every report ($listened)" test "$listened" -eq "$sent"
+check "tintora-listen saw one tick per pair" grep -q '"malformed":0,"reports":'"$sent"',.*"ticks":'"$((sent / 2))" "$work/listen.json"
 shot "$work/stopped.png"
 check 'caption back to "Start"' test "$(region "$work/stopped.png" $button)" = "$start_caption"
 check "busy indicator hidden again" test "$(region "$work/stopped.png" $wheel)" = "$background"

@@ -1,0 +1,63 @@
+#include "colourreportparser.h"
+
+#include "listenconstants.h"
+
+#include <array>
+
+namespace Tintora::Listen {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::optional<ReportColour> parseColourReport(QByteArrayView datagram)
+{
+    const qsizetype size = datagram.size();
+    if (size < MinReportBytes || size > MaxReportBytes)
+        return std::nullopt;
+
+    std::array<int, ChannelCount> channels {};
+    qsizetype pos = 0;
+    for (int field = 0; field < ChannelCount; ++field) {
+        if (field > 0) {
+            if (pos >= size || datagram[pos] != ReportSeparator)
+                return std::nullopt;
+            ++pos;
+        }
+        const qsizetype start = pos;
+        int value = 0;
+        while (pos < size && isDigit(datagram[pos])) {
+            value = value * 10 + (datagram[pos] - '0');
+            // Stops a long run of digits before it can overflow.
+            if (value > MaxChannelValue)
+                return std::nullopt;
+            ++pos;
+        }
+        const qsizetype digits = pos - start;
+        if (digits == 0 || (digits > 1 && datagram[start] == '0'))
+            return std::nullopt;
+        channels[field] = value;
+    }
+    if (pos != size)
+        return std::nullopt;
+    return ReportColour { quint8(channels[0]), quint8(channels[1]), quint8(channels[2]) };
+}
+
+QByteArray formatColourReport(const ReportColour &colour)
+{
+    QByteArray report;
+    report.reserve(MaxReportBytes);
+    report.append(QByteArray::number(colour.red))
+        .append(ReportSeparator)
+        .append(QByteArray::number(colour.green))
+        .append(ReportSeparator)
+        .append(QByteArray::number(colour.blue));
+    return report;
+}
+
+} // namespace Tintora::Listen

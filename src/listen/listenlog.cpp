@@ -1,0 +1,5 @@
+#include "listenlog.h"
+
+// Warnings are on by default, so failures reach stderr without any set-up;
+// QT_LOGGING_RULES="tintora.listen.debug=true" shows the rest.
+Q_LOGGING_CATEGORY(lcListen, "tintora.listen", QtWarningMsg)

@@ -1,0 +1,117 @@
+#include "listenoptions.h"
+
+#include "listenconstants.h"
+
+#include <chrono>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace Tintora::Listen {
+
+ListenCommandLine::ListenCommandLine()
+    : m_portOption({ u"p"_s, u"port"_s }, u"Listen on UDP port PORT (default %1)."_s.arg(DefaultPort),
+                   u"PORT"_s, QString::number(DefaultPort))
+    , m_multicastOption(u"multicast"_s,
+                        u"Also join a multicast group: GROUP, given as the argument, or %1."_s.arg(
+                            QLatin1StringView(DefaultMulticastGroup)))
+    , m_jsonOption(u"json"_s,
+                   u"Print one compact JSON object a line instead of text: {time, from, port, red, green, "
+                   "blue, tick_start} for a report, {time, from, port, malformed, size, truncated} for a "
+                   "malformed datagram, and {summary: {...}} at the end."_s)
+    , m_countOption({ u"n"_s, u"count"_s }, u"Stop after N well-formed reports."_s, u"N"_s)
+    , m_secondsOption({ u"s"_s, u"seconds"_s }, u"Stop after S seconds (decimals allowed)."_s, u"S"_s)
+    , m_helpOption({ u"h"_s, u"help"_s }, u"Show this help and exit."_s)
+    , m_versionOption({ u"v"_s, u"version"_s }, u"Show the version and exit."_s)
+{
+    // Written with its own line breaks: the parser prints a description as it is.
+    m_parser.setApplicationDescription(
+        u"Shows the colour reports that Tintora broadcasts: UDP datagrams \"R,G,B\",\n"
+        "each channel a decimal number from 0 to 255.\n"
+        "\n"
+        "Listens on all IPv4 addresses and shares the port with other listeners.\n"
+        "Each datagram gives one line: local time with milliseconds, the sender's\n"
+        "address and port, and the colour as R,G,B, with a true-colour swatch when\n"
+        "COLORTERM is truecolor or 24bit and the output is a terminal.\n"
+        "\n"
+        "Anything but exactly such a report (signs, spaces, leading zeros, values\n"
+        "over 255, a line end, any other byte) is counted as malformed and shown\n"
+        "escaped: printable ASCII as it is, \\\\ and \\\" for backslash and quote,\n"
+        "\\xNN for every other byte; at most the first %1 bytes.\n"
+        "\n"
+        "On Ctrl-C, SIGTERM, --count or --seconds it prints a summary: reports\n"
+        "received, malformed datagrams, reports per second (over the whole time\n"
+        "since the port was bound) and the interval between ticks, median and 99th percentile\n"
+        "(nearest rank). A tick is one sample, which the sender writes twice: a\n"
+        "report identical to the previous one from the same sender (address and\n"
+        "port) that arrives less than %2 ms after that sender's tick began belongs\n"
+        "to the same tick; any other report starts a new tick.\n"
+        "\n"
+        "Exit status: 0 after the summary, 1 when the port cannot be bound,\n"
+        "2 for a wrong command line."_s.arg(MaxShownDatagramBytes)
+            .arg(SameTickWindow.count()));
+    m_parser.addOptions({ m_portOption, m_multicastOption, m_jsonOption, m_countOption, m_secondsOption,
+                          m_helpOption, m_versionOption });
+    m_parser.addPositionalArgument(u"group"_s, u"With --multicast: the group to join."_s, u"[GROUP]"_s);
+}
+
+ListenCommandLine::Outcome ListenCommandLine::fail(const QString &error)
+{
+    m_error = error;
+    return Outcome::Error;
+}
+
+ListenCommandLine::Outcome ListenCommandLine::parse(const QStringList &arguments)
+{
+    m_options = {};
+    m_error.clear();
+    if (!m_parser.parse(arguments))
+        return fail(m_parser.errorText());
+    if (m_parser.isSet(m_helpOption))
+        return Outcome::Help;
+    if (m_parser.isSet(m_versionOption))
+        return Outcome::Version;
+
+    bool ok = false;
+    const uint port = m_parser.value(m_portOption).toUInt(&ok);
+    if (!ok || port == 0 || port > std::numeric_limits<quint16>::max())
+        return fail(u"--port needs a number from 1 to 65535, not \"%1\""_s.arg(m_parser.value(m_portOption)));
+    m_options.port = quint16(port);
+
+    const QStringList positional = m_parser.positionalArguments();
+    if (positional.size() > 1)
+        return fail(u"too many arguments: %1"_s.arg(positional.join(u' ')));
+    if (m_parser.isSet(m_multicastOption)) {
+        const QHostAddress group(positional.isEmpty() ? QString::fromLatin1(DefaultMulticastGroup)
+                                                      : positional.constFirst());
+        if (group.protocol() != QAbstractSocket::IPv4Protocol || !group.isMulticast())
+            return fail(u"\"%1\" is not an IPv4 multicast group"_s.arg(positional.value(0)));
+        m_options.multicastGroup = group;
+    } else if (!positional.isEmpty()) {
+        return fail(u"unexpected argument \"%1\"; a group is only taken after --multicast"_s.arg(
+            positional.constFirst()));
+    }
+
+    m_options.json = m_parser.isSet(m_jsonOption);
+
+    if (m_parser.isSet(m_countOption)) {
+        const qint64 count = m_parser.value(m_countOption).toLongLong(&ok);
+        if (!ok || count < 1)
+            return fail(u"--count needs a whole number of at least 1, not \"%1\""_s.arg(
+                m_parser.value(m_countOption)));
+        m_options.count = count;
+    }
+    if (m_parser.isSet(m_secondsOption)) {
+        const double seconds = m_parser.value(m_secondsOption).toDouble(&ok);
+        // QTimer counts in int milliseconds: about 24 days at most.
+        const double maxSeconds =
+            std::chrono::duration<double>(std::chrono::milliseconds(std::numeric_limits<int>::max())).count();
+        if (!ok || !(seconds > 0) || seconds > maxSeconds)
+            return fail(u"--seconds needs a number of seconds above 0, not \"%1\""_s.arg(
+                m_parser.value(m_secondsOption)));
+        m_options.seconds = seconds;
+    }
+    return Outcome::Run;
+}
+
+} // namespace Tintora::Listen

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QtCore/qcommandlineparser.h>
+#include <QtCore/qstring.h>
+#include <QtCore/qstringlist.h>
+#include <QtNetwork/qhostaddress.h>
+
+#include <optional>
+
+namespace Tintora::Listen {
+
+struct ListenOptions
+{
+    quint16 port = 0;
+    // Set when --multicast was given.
+    std::optional<QHostAddress> multicastGroup;
+    bool json = false;
+    // Stop after this many well-formed reports; nullopt to run until stopped.
+    std::optional<qint64> count;
+    // Stop after this many seconds; nullopt to run until stopped.
+    std::optional<double> seconds;
+};
+
+// The command line of tintora-listen.
+class ListenCommandLine
+{
+public:
+    enum class Outcome { Run, Help, Version, Error };
+
+    ListenCommandLine();
+
+    // arguments[0] is the program name, as in QCoreApplication::arguments().
+    Outcome parse(const QStringList &arguments);
+
+    const ListenOptions &options() const { return m_options; }
+    QString errorText() const { return m_error; }
+    QString helpText() const { return m_parser.helpText(); }
+
+private:
+    Outcome fail(const QString &error);
+
+    QCommandLineParser m_parser;
+    QCommandLineOption m_portOption;
+    QCommandLineOption m_multicastOption;
+    QCommandLineOption m_jsonOption;
+    QCommandLineOption m_countOption;
+    QCommandLineOption m_secondsOption;
+    QCommandLineOption m_helpOption;
+    QCommandLineOption m_versionOption;
+    ListenOptions m_options;
+    QString m_error;
+};
+
+} // namespace Tintora::Listen

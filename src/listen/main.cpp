@@ -1,0 +1,62 @@
+#include "listenlog.h"
+#include "listenoptions.h"
+#include "reportlistener.h"
+#include "reportprinter.h"
+#include "signalwatcher.h"
+
+#include <QtCore/qcoreapplication.h>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace Tintora::Listen;
+
+namespace {
+
+constexpr int ExitBindFailed = 1;
+constexpr int ExitUsage = 2;
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"tintora-listen"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TINTORA_VERSION));
+
+    ListenCommandLine commandLine;
+    switch (commandLine.parse(QCoreApplication::arguments())) {
+    case ListenCommandLine::Outcome::Help:
+        std::fputs(qPrintable(commandLine.helpText()), stdout);
+        return 0;
+    case ListenCommandLine::Outcome::Version:
+        std::printf("tintora-listen %s\n", TINTORA_VERSION);
+        return 0;
+    case ListenCommandLine::Outcome::Error:
+        std::fprintf(stderr, "tintora-listen: %s\nTry \"tintora-listen --help\".\n",
+                     qPrintable(commandLine.errorText()));
+        return ExitUsage;
+    case ListenCommandLine::Outcome::Run:
+        break;
+    }
+    const ListenOptions &options = commandLine.options();
+
+    const bool swatches = !options.json &&
+        ReportPrinter::terminalHasTrueColour(qgetenv("COLORTERM"), isatty(STDOUT_FILENO) == 1);
+    const ReportPrinter printer(options.json ? ReportPrinter::Format::Json : ReportPrinter::Format::Text,
+                                swatches);
+
+    ReportListener listener(options, printer, stdout);
+    SignalWatcher signalWatcher({ SIGINT, SIGTERM });
+    QObject::connect(&signalWatcher, &SignalWatcher::signalReceived, &app, &QCoreApplication::quit);
+    QObject::connect(&listener, &ReportListener::finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+
+    if (!listener.start())
+        return ExitBindFailed;
+    app.exec();
+    listener.printSummary();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtCore/qglobal.h>
+
+namespace Tintora::Listen {
+
+// One colour as a report carries it.
+struct ReportColour
+{
+    quint8 red = 0;
+    quint8 green = 0;
+    quint8 blue = 0;
+
+    friend bool operator==(const ReportColour &, const ReportColour &) = default;
+};
+
+} // namespace Tintora::Listen

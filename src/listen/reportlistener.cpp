@@ -1,0 +1,122 @@
+#include "reportlistener.h"
+
+#include "colourreportparser.h"
+#include "listenconstants.h"
+#include "listenlog.h"
+
+#include <QtCore/qdatetime.h>
+#include <QtNetwork/qnetworkdatagram.h>
+
+namespace Tintora::Listen {
+
+ReportListener::ReportListener(const ListenOptions &options, const ReportPrinter &printer, std::FILE *output,
+                               QObject *parent)
+    : QObject(parent)
+    , m_options(options)
+    , m_printer(printer)
+    , m_output(output)
+    , m_socket(this)
+    , m_deadline(this)
+    , m_ticks(SameTickWindow)
+{
+    m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    connect(&m_deadline, &QTimer::timeout, this, &ReportListener::finish);
+    connect(&m_socket, &QUdpSocket::readyRead, this, &ReportListener::readPendingDatagrams);
+}
+
+bool ReportListener::start()
+{
+    if (!m_socket.bind(QHostAddress::AnyIPv4, m_options.port,
+                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        qCCritical(lcListen, "cannot listen on UDP port %u: %s", unsigned(m_options.port),
+                   qPrintable(m_socket.errorString()));
+        return false;
+    }
+    m_clock.start();
+    qCDebug(lcListen, "listening on UDP port %u", unsigned(m_options.port));
+    if (m_options.multicastGroup) {
+        // Broadcasts still arrive without the group, so a failed join is worth a warning, not an exit.
+        if (m_socket.joinMulticastGroup(*m_options.multicastGroup))
+            qCDebug(lcListen, "joined %s", qPrintable(m_options.multicastGroup->toString()));
+        else
+            qCWarning(lcListen, "cannot join multicast group %s: %s",
+                      qPrintable(m_options.multicastGroup->toString()), qPrintable(m_socket.errorString()));
+    }
+    if (m_options.seconds)
+        m_deadline.start(
+            std::chrono::round<std::chrono::milliseconds>(std::chrono::duration<double>(*m_options.seconds)));
+    return true;
+}
+
+void ReportListener::readPendingDatagrams()
+{
+    while (!m_finished && m_socket.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_socket.receiveDatagram();
+        // A datagram without a sender is a failed read, not an empty datagram; try again on the next signal.
+        if (!datagram.isValid()) {
+            qCWarning(lcListen, "cannot read a datagram: %s", qPrintable(m_socket.errorString()));
+            return;
+        }
+        handleDatagram(datagram);
+    }
+}
+
+void ReportListener::handleDatagram(const QNetworkDatagram &datagram)
+{
+    const std::chrono::nanoseconds arrival { m_clock.nsecsElapsed() };
+    const DatagramOrigin origin { QDateTime::currentDateTime(), datagram.senderAddress().toString(),
+                                  quint16(datagram.senderPort()) };
+    const QByteArray data = datagram.data();
+    const std::optional<ReportColour> colour = parseColourReport(data);
+    if (!colour) {
+        ++m_malformed;
+        print(m_printer.malformedLine(origin, data));
+        return;
+    }
+    ++m_reports;
+    const QString sender = origin.address + u':' + QString::number(origin.port);
+    const bool tickStart = m_ticks.addReport(sender, *colour, arrival);
+    print(m_printer.reportLine(origin, *colour, tickStart));
+    if (m_options.count && m_reports >= *m_options.count)
+        finish();
+}
+
+void ReportListener::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_end = std::chrono::nanoseconds(m_clock.nsecsElapsed());
+    m_deadline.stop();
+    Q_EMIT finished();
+}
+
+ListenSummary ReportListener::summary() const
+{
+    ListenSummary summary;
+    summary.reports = m_reports;
+    summary.malformed = m_malformed;
+    summary.listeningSeconds =
+        std::chrono::duration<double>(m_end.value_or(std::chrono::nanoseconds(m_clock.nsecsElapsed())))
+            .count();
+    summary.ticks = m_ticks.tickCount();
+    summary.tickIntervalMs = summariseIntervals(m_ticks.intervalsMs(), TickIntervalPercentile);
+    return summary;
+}
+
+void ReportListener::printSummary()
+{
+    if (!m_end)
+        m_end = std::chrono::nanoseconds(m_clock.nsecsElapsed());
+    print(m_printer.summary(summary()));
+}
+
+void ReportListener::print(const QByteArray &text)
+{
+    // Flushed at once: the output is often a pipe read line by line.
+    std::fwrite(text.constData(), 1, size_t(text.size()), m_output);
+    std::fflush(m_output);
+}
+
+} // namespace Tintora::Listen

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "listenoptions.h"
+#include "listensummary.h"
+#include "reportprinter.h"
+#include "ticktracker.h"
+
+#include <QtCore/qelapsedtimer.h>
+#include <QtCore/qobject.h>
+#include <QtCore/qtimer.h>
+#include <QtNetwork/qudpsocket.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+class QNetworkDatagram;
+
+namespace Tintora::Listen {
+
+// Receives colour reports on a UDP port, prints a line for each datagram and keeps the figures
+// for the summary. Emits finished() once --count reports have come or --seconds have passed.
+class ReportListener : public QObject
+{
+    Q_OBJECT
+public:
+    ReportListener(const ListenOptions &options, const ReportPrinter &printer, std::FILE *output,
+                   QObject *parent = nullptr);
+
+    // Binds the port and joins the group; false when the port cannot be bound.
+    bool start();
+
+    ListenSummary summary() const;
+    void printSummary();
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void readPendingDatagrams();
+    void handleDatagram(const QNetworkDatagram &datagram);
+    void finish();
+    void print(const QByteArray &text);
+
+    ListenOptions m_options;
+    ReportPrinter m_printer;
+    std::FILE *m_output;
+    QUdpSocket m_socket;
+    QTimer m_deadline;
+    QElapsedTimer m_clock;
+    TickTracker m_ticks;
+    qsizetype m_reports = 0;
+    qsizetype m_malformed = 0;
+    std::optional<std::chrono::nanoseconds> m_end;
+    bool m_finished = false;
+};
+
+} // namespace Tintora::Listen

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "reportcolour.h"
+
+#include <QtCore/qhash.h>
+#include <QtCore/qstring.h>
+
+#include <chrono>
+#include <vector>
+
+namespace Tintora::Listen {
+
+// Groups reports into ticks and collects the intervals between the starts of consecutive ticks.
+//
+// A sender writes each sample twice back to back, so one tick usually brings two identical reports.
+// The rule: a report belongs to its sender's current tick when it carries the same colour as that
+// sender's previous report and arrives less than `window` after the tick's first report; otherwise
+// it starts a new tick. Senders are told apart by address and port, each with its own ticks.
+class TickTracker
+{
+public:
+    explicit TickTracker(std::chrono::nanoseconds window);
+
+    // Returns true when the report starts a new tick. Arrival times come from one monotonic clock.
+    bool addReport(const QString &sender, const ReportColour &colour, std::chrono::nanoseconds arrival);
+
+    qsizetype tickCount() const { return m_tickCount; }
+    // Milliseconds between consecutive tick starts of the same sender, in arrival order.
+    const std::vector<double> &intervalsMs() const { return m_intervalsMs; }
+
+private:
+    struct SenderState
+    {
+        ReportColour lastColour;
+        std::chrono::nanoseconds tickStart {};
+    };
+
+    std::chrono::nanoseconds m_window;
+    QHash<QString, SenderState> m_senders;
+    qsizetype m_tickCount = 0;
+    std::vector<double> m_intervalsMs;
+};
+
+} // namespace Tintora::Listen

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# tintora-listen against real UDP traffic between two private network namespaces: broadcast reports
+# with control-byte and oversized datagrams among them, two listeners sharing the port, a multicast
+# group, Ctrl-C and --seconds. Every datagram stays inside the namespaces made here.
+#
+# usage: listen-exchange.sh TINTORA_LISTEN NETNS_SH
+set -uo pipefail
+
+listen=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/netns.sh
+source "$2"
+
+port=8345
+gap=0.2
+if ! command -v python3 >/dev/null; then
+    echo "SKIP: python3 is needed to send the reports; nothing was sent"
+    exit 77
+fi
+netns_setup || exit $?
+
+workdir=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    netns_teardown
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    for f in "$workdir"/*; do
+        echo "--- $(basename "$f")"
+        cat -v "$f"
+    done
+    exit 1
+}
+
+# Listeners start straight from this array, never through a function, so that $! is their own pid
+# (ip netns exec replaces itself with the command) and signals reach them.
+rx=(ip netns exec "$NETNS_RX")
+send() { ip netns exec "$NETNS_TX" python3 "$here/send-reports.py" "$@" || fail "sender failed"; }
+
+# Waits until N sockets in the receiver's namespace are bound to the port.
+wait_listeners() {
+    for _ in $(seq 200); do
+        [ "$("${rx[@]}" ss -Hlun "sport = :$port" | wc -l)" -ge "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "tintora-listen did not bind port $port"
+}
+
+# Waits for a listener to exit by itself and checks its status.
+wait_exit() {
+    local pid=$1 name=$2
+    for _ in $(seq 300); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$name did not stop"
+    wait "$pid"
+    local status=$?
+    [ "$status" -eq 0 ] || fail "$name exited with status $status"
+}
+
+# A malformed datagram full of terminal controls: ESC [31m, NUL, BEL, NUL, backslash, quote, newline.
+evil=31322c1b5b33316d0007005c220a
+# 200 bytes of 0x9b, the one-byte CSI: shown as the first 64 only.
+long=$(printf '9b%.0s' $(seq 200))
+
+echo "== broadcast, two listeners sharing the port: --json and text, --count 10"
+"${rx[@]}" env COLORTERM=truecolor "$listen" --count 10 --json >"$workdir/json.out" 2>"$workdir/json.err" &
+pids+=($!)
+json_pid=$!
+"${rx[@]}" env COLORTERM=truecolor "$listen" --count 10 >"$workdir/text.out" 2>"$workdir/text.err" &
+pids+=($!)
+text_pid=$!
+wait_listeners 2
+# The malformed ones go first, an empty datagram among them: --count counts well-formed reports only.
+# 0,0,0 twice in a row: a still screen, where only the gap tells the ticks apart.
+send "$NETNS_BROADCAST" $port $gap "raw:$evil" "raw:$long" raw: 255,128,0 0,0,0 0,0,0 255,255,255 7,42,100
+wait_exit $json_pid "the --json listener"
+wait_exit $text_pid "the text listener"
+expected='{"from": "10.77.0.1", "port": 8345, "ticks": 5, "malformed": ["'$evil'", "'$long'", ""],
+  "reports": [[255,128,0],[255,128,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[255,255,255],[255,255,255],
+              [7,42,100],[7,42,100]],
+  "tick_starts": [true,false,true,false,true,false,true,false,true,false]}'
+python3 "$here/check-output.py" json "$workdir/json.out" "$expected" || fail "--json output"
+python3 "$here/check-output.py" text "$workdir/text.out" "$expected" || fail "text output"
+
+echo "== multicast group 225.1.2.3"
+"${rx[@]}" "$listen" --multicast --count 2 --json >"$workdir/multicast.out" 2>"$workdir/multicast.err" &
+pids+=($!)
+multicast_pid=$!
+wait_listeners 1
+send 225.1.2.3 $port $gap 1,2,3
+wait_exit $multicast_pid "the multicast listener"
+python3 "$here/check-output.py" json "$workdir/multicast.out" \
+    '{"from": "10.77.0.1", "port": 8345, "ticks": 1, "malformed": [], "reports": [[1,2,3],[1,2,3]]}' ||
+    fail "multicast output"
+
+echo "== Ctrl-C prints the summary"
+"${rx[@]}" "$listen" >"$workdir/sigint.out" 2>"$workdir/sigint.err" &
+pids+=($!)
+sigint_pid=$!
+wait_listeners 1
+send "$NETNS_BROADCAST" $port $gap 10,20,30 "raw:$evil"
+for _ in $(seq 200); do
+    [ "$(wc -l <"$workdir/sigint.out")" -ge 3 ] && break
+    sleep 0.05
+done
+kill -INT $sigint_pid
+wait_exit $sigint_pid "the listener stopped by SIGINT"
+python3 "$here/check-output.py" text "$workdir/sigint.out" \
+    '{"from": "10.77.0.1", "port": 8345, "ticks": 1, "malformed": ["'$evil'"], "reports": [[10,20,30],[10,20,30]]}' ||
+    fail "output after SIGINT"
+
+echo "== --seconds stops a quiet listener"
+"${rx[@]}" "$listen" --seconds 0.3 --json >"$workdir/seconds.out" 2>"$workdir/seconds.err" &
+pids+=($!)
+wait_exit $! "the --seconds listener"
+python3 "$here/check-output.py" json "$workdir/seconds.out" \
+    '{"from": "10.77.0.1", "port": 8345, "ticks": 0, "malformed": [], "reports": []}' ||
+    fail "--seconds output"
+
+echo "PASS"
