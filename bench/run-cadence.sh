@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Cadence of Tintora's ticks as a receiver in another namespace sees them: the intervals between
-# distinct ticks (the first report of each) over SECONDS, first on an idle machine, then with both
-# cores loaded by two busy loops of another process.
+# Cadence of Tintora's ticks as tintora-listen in another namespace sees them: the intervals between
+# distinct ticks over SECONDS, first on an idle machine, then with both cores loaded by two busy
+# loops of another process.
 #   bench/run-cadence.sh [SECONDS]      (default: 60)
-# Receive times are the kernel's (SO_TIMESTAMPNS). Prints count, median, 99th percentile, min and
-# max of the intervals in milliseconds.
+# Prints tintora-listen's median and 99th percentile, and next to them the same from the kernel's
+# receive times (SO_TIMESTAMPNS, receiver.py) with the shortest and longest interval, in ms.
 # Needs root: everything that sends runs in a private pair of network namespaces made here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,7 +12,8 @@ support=$here/../tests/support
 
 if [ "${1:-}" != --inside ]; then
     seconds=${1:-60}
-    [ -x "${TINTORA_BUILD:-$here/../build/default}/bin/tintora" ] || {
+    b=${TINTORA_BUILD:-$here/../build/default}
+    [ -x "$b/bin/tintora" ] && [ -x "$b/bin/tintora-listen" ] || {
         echo "build the default preset first" >&2
         exit 1
     }
@@ -37,18 +38,24 @@ press_start "$wid"
 sleep 2
 
 window() { # label: measures SECONDS and prints one table row
-    local t0 t1 n median p99 lo hi
+    local t0 t1 n median p99 lo hi summary
     t0=$EPOCHREALTIME
-    sleep "$seconds"
+    ip netns exec "$NETNS_RX" "$build/bin/tintora-listen" --json --seconds "$seconds" >"$work/listen.json"
     t1=$EPOCHREALTIME
+    summary=$(tail -n1 "$work/listen.json")
     read -r n median p99 lo hi <<<"$("$python" "$here/figures.py" cadence "$work/rx.log" "$t0" "$t1")"
-    echo "| $1 | $seconds s | $n | $median ms | $p99 ms | $lo ms | $hi ms | $(cut -d' ' -f1 /proc/loadavg) |"
+    echo "| $1 | $seconds s | $(summary_field "$summary" count) | $(summary_field "$summary" median) ms |" \
+        "$(summary_field "$summary" p99) ms | $n | $median ms | $p99 ms | $lo ms | $hi ms |" \
+        "$(cut -d' ' -f1 /proc/loadavg) |"
+}
+summary_field() { # JSON summary line, field of its tick interval
+    "$python" -c 'import json,sys; print("%.2f" % json.loads(sys.argv[1])["summary"]["tick_interval_ms"][sys.argv[2]] if sys.argv[2] != "count" else json.loads(sys.argv[1])["summary"]["tick_interval_ms"]["count"])' "$1" "$2" 2>/dev/null || echo "?"
 }
 
 echo "Cadence (Tintora on a 1920x1080 Xvfb with openbox)"
 echo
-echo "| machine | window | intervals | median | p99 | min | max | load average (1 min) |"
-echo "|---|---|---|---|---|---|---|---|"
+echo "| machine | window | intervals (listen) | median (listen) | p99 (listen) | intervals (kernel) | median (kernel) | p99 (kernel) | min (kernel) | max (kernel) | load average (1 min) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 window idle
 # Two busy loops, one a core; they send nothing.
 loops=()

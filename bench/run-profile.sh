@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Where Tintora's steady-state CPU time goes: Tintora switched on over a still screen (1920x1080
+# Xvfb with openbox), sampled by perf for SECONDS, then perf's report by shared object and by
+# symbol (the top lines of each).
+#   bench/run-profile.sh [SECONDS]      (default: 20)
+# Needs root and perf: everything that sends runs in a private pair of network namespaces made here.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+support=$here/../tests/support
+
+if [ "${1:-}" != --inside ]; then
+    command -v perf >/dev/null || { echo "perf is not installed" >&2; exit 1; }
+    # shellcheck source=../tests/support/netns.sh
+    . "$support/netns.sh"
+    netns_setup || exit $?
+    trap netns_teardown EXIT
+    "$support/with-xvfb.sh" --screen 1920x1080 --wm -- "$0" --inside "${1:-20}"
+    exit 0
+fi
+seconds=$2
+# shellcheck source=common.sh
+. "$here/common.sh"
+
+"$pattern" still &
+pids+=($!)
+start_receiver "$work/rx.log"
+launch_tintora
+wid=$(wait_for_window '^Tintora$')
+sleep 0.5
+press_start "$wid"
+sleep 2
+perf record -q -F 1000 --call-graph dwarf,16384 -o "$work/perf.data" -p "$tintora_pid" -- sleep "$seconds" \
+    2>/dev/null
+report() { perf report -q -i "$work/perf.data" "$@" -g none 2>/dev/null | grep -v '^$' || true; }
+echo "## by shared object (self)"
+report --no-children --sort dso | sed -n 1,12p
+echo "## by symbol, with callees: the event loop's branches"
+report --children --sort symbol |
+    grep -E 'QEventLoop::exec|QWidgetRepaintManager::sync|QWidget::repaint|paintEvent|QXcbBackingStore::flush|QXcbWindow::|ColourSampler::|XcbScreenCapture|QUdpSocket|QAbstractSocket|ProgressWheel::|SwatchCanvas::|QLabel::setText|QTimer|xcb_wait_for_reply|QXcbConnection::processXcbEvents|__poll|writev|sendto|sendmsg' |
+    sed -n 1,40p
