@@ -30,16 +30,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-check() { # description, then a command that must succeed
-    local what=$1
-    shift
-    "$@" || fail "$what"
-    echo "ok: $what"
-}
+# shellcheck source=e2e-lib.sh
+. "$here/e2e-lib.sh"
 
 pattern='#ff8000'
 report='255,128,0'
@@ -54,34 +46,12 @@ echo "\$*" >>"\$TINTORA_TEST_CAFFEINATE_LOG"
 STUB
 chmod +x "$work/bin/caffeinate"
 
-wait_for_window() { # name pattern -> window id
-    local id=
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || fail "no window named $1 appeared"
-    echo "$id"
-}
-
 start_tintora() { # caffeinate log file; sets tintora_pid and wid
     ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" TINTORA_TEST_CAFFEINATE_LOG="$1" "$tintora" &
     tintora_pid=$!
     pids+=("$tintora_pid")
     wid=$(wait_for_window '^Tintora$')
     sleep 0.5
-}
-
-wait_exit() { # pid; sets exit_status, failing after 10 s
-    local pid=$1
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "Tintora did not end"
-    exit_status=0
-    wait "$pid" || exit_status=$?
 }
 
 shot() { "$probe" shot "$1"; }
