@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Sourced by the process benchmarks (run-steady-state.sh, run-cadence.sh, run-start-up.sh) inside
 # the private X server that with-xvfb.sh gives them, with $NETNS_TX and $NETNS_RX already made.
 

@@ -28,6 +28,7 @@ def tick_times(path, t0, t1):
             if t0 <= t <= t1:
                 times.append(t)
     ticks = []
+    last = None
     for t in times:
         if not ticks or t - last > PERIOD / 2:
             ticks.append(t)

@@ -13,10 +13,10 @@ support=$here/../tests/support
 if [ "${1:-}" != --inside ]; then
     seconds=${1:-60}
     b=${TINTORA_BUILD:-$here/../build/default}
-    [ -x "$b/bin/tintora" ] && [ -x "$b/bin/tintora-listen" ] || {
+    if ! [ -x "$b/bin/tintora" ] || ! [ -x "$b/bin/tintora-listen" ]; then
         echo "build the default preset first" >&2
         exit 1
-    }
+    fi
     # shellcheck source=../tests/support/netns.sh
     . "$support/netns.sh"
     netns_setup || exit $?
