@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tintora=build/default/bin/tintora
+listen=build/default/bin/tintora-listen
 demo_seconds=${TINTORA_DEMO_SECONDS:-20}
 demo_colours=('#ff8000' '#2060ff' '#20c040' '#ffffff' '#000000' '#c02080')
 colour_seconds=2
@@ -24,16 +25,8 @@ demo_inside() {
     }
     trap cleanup EXIT
 
-    # The receiver, in the other namespace: prints every report as it arrives.
-    ip netns exec "$NETNS_RX" python3 -u -c '
-import socket, time
-s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(("0.0.0.0", 8345))
-while True:
-    data, (host, port) = s.recvfrom(64)
-    print(time.strftime("%H:%M:%S"), "receiver got", data.decode("ascii", "replace"), "from", host + ":" + str(port))
-' &
+    # The receiver, in the other namespace: prints every report as it arrives, and a summary at the end.
+    ip netns exec "$NETNS_RX" "$listen" &
     pids+=($!)
 
     # The screen: its background slowly goes through a few colours.
