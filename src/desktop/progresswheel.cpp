@@ -1,9 +1,6 @@
 #include "progresswheel.h"
 
-#include "desktopconstants.h"
-
 #include <QtGui/qpainter.h>
-#include <QtGui/qpainterpath.h>
 
 #include <algorithm>
 
@@ -41,25 +38,50 @@ void ProgressWheel::advance()
 
 void ProgressWheel::paintEvent(QPaintEvent *)
 {
+    const QPixmap &frame = m_frames.at(m_leadingSpoke);
+    if (frame.isNull() || frame.deviceIndependentSize() != QSizeF(size()) ||
+        frame.devicePixelRatio() != devicePixelRatioF() ||
+        m_framesColour != palette().color(QPalette::WindowText))
+        renderFrames();
+
     QPainter painter(this);
+    painter.drawPixmap(0, 0, m_frames.at(m_leadingSpoke));
+}
+
+void ProgressWheel::renderFrames()
+{
+    m_framesColour = palette().color(QPalette::WindowText);
+    const qreal ratio = devicePixelRatioF();
+    for (int spoke = 0; spoke < ProgressWheelSpokes; ++spoke) {
+        QPixmap frame(size() * ratio);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        paintFrame(painter, spoke, size());
+        m_frames.at(spoke) = frame;
+    }
+}
+
+void ProgressWheel::paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const double radius = std::min(width(), height()) / 2.0;
+    const double radius = std::min(size.width(), size.height()) / 2.0;
     const double spokeWidth = radius * ProgressWheelSpokeWidth;
-    QPen pen(palette().color(QPalette::WindowText), spokeWidth, Qt::SolidLine, Qt::RoundCap);
-    painter.translate(width() / 2.0, height() / 2.0);
+    painter.setPen(QPen(m_framesColour, spokeWidth, Qt::SolidLine, Qt::RoundCap));
+    painter.translate(size.width() / 2.0, size.height() / 2.0);
 
     const double degreesPerSpoke = 360.0 / ProgressWheelSpokes;
+    const QLineF spokeLine(QPointF(0, -radius * ProgressWheelInnerRadius),
+                           QPointF(0, -radius + spokeWidth / 2));
     for (int spoke = 0; spoke < ProgressWheelSpokes; ++spoke) {
         // The leading spoke is the brightest; the ones behind it fade out.
-        const int behind = (m_leadingSpoke - spoke + ProgressWheelSpokes) % ProgressWheelSpokes;
+        const int behind = (leadingSpoke - spoke + ProgressWheelSpokes) % ProgressWheelSpokes;
         const double fade = 1.0 - double(behind) / ProgressWheelSpokes;
         painter.setOpacity(std::max(ProgressWheelFaintestOpacity, fade));
-        painter.setPen(pen);
         painter.save();
         painter.rotate(spoke * degreesPerSpoke);
-        painter.drawLine(QPointF(0, -radius * ProgressWheelInnerRadius),
-                         QPointF(0, -radius + spokeWidth / 2));
+        painter.drawLine(spokeLine);
         painter.restore();
     }
 }

@@ -1,7 +1,13 @@
 #pragma once
 
 #include <QtCore/qtimer.h>
+#include <QtGui/qcolor.h>
+#include <QtGui/qpixmap.h>
 #include <QtWidgets/qwidget.h>
+
+#include <array>
+
+#include "desktopconstants.h"
 
 // A small spinning busy indicator. It animates only while it is visible, so a hidden wheel
 // costs no timer ticks and no repaints.
@@ -22,7 +28,14 @@ protected:
 
 private:
     void advance();
+    // The wheel repaints many times a second while it spins; drawing its frames once and
+    // blitting them keeps each repaint cheap. They are drawn again whenever what they show
+    // would change: the colour of the spokes, the size or the device pixel ratio.
+    void renderFrames();
+    void paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size) const;
 
     QTimer m_timer;
     int m_leadingSpoke = 0;
+    std::array<QPixmap, Tintora::ProgressWheelSpokes> m_frames;
+    QColor m_framesColour;
 };

@@ -11,6 +11,8 @@
 
 #include <QtCore/qtemporarydir.h>
 #include <QtGui/qclipboard.h>
+#include <QtGui/qimage.h>
+#include <QtGui/qpalette.h>
 #include <QtTest/qsignalspy.h>
 #include <QtTest/qtest.h>
 #include <QtWidgets/qapplication.h>
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void tabOrder();
     void windowSize();
     void startStop();
+    void wheelFollowsPalette();
     void menuTable();
     void editItemsFollowFocusedEditor_data();
     void editItemsFollowFocusedEditor();
@@ -166,6 +169,9 @@ void TestWindow1::startStop()
     QCOMPARE(button->text(), u"Stop"_s);
     QVERIFY(wheel->isVisible());
     QVERIFY(wheel->isSpinning());
+    // The wheel draws ready-made frames; they must still change while it spins.
+    const QImage firstFrame = wheel->grab().toImage();
+    QTRY_VERIFY(wheel->grab().toImage() != firstFrame);
     QTRY_VERIFY(swatch->isVisible());
     QCOMPARE(swatch->fillColour(), QColor(255, 128, 0));
     QCOMPARE(control<QLabel>("Label_R")->text(), u"255"_s);
@@ -178,6 +184,31 @@ void TestWindow1::startStop()
     QVERIFY(!wheel->isSpinning());
     QVERIFY(swatch->isVisible());
     QCOMPARE(control<QLabel>("Label_R")->text(), u"255"_s);
+}
+
+void TestWindow1::wheelFollowsPalette()
+{
+    // The frames are drawn once and kept; a new spoke colour must not show the old ones.
+    ProgressWheel wheel;
+    wheel.resize(wheel.sizeHint());
+    QPalette palette = wheel.palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    wheel.setPalette(palette);
+    const QImage black = wheel.grab().toImage();
+
+    palette.setColor(QPalette::WindowText, Qt::red);
+    wheel.setPalette(palette);
+    const QImage red = wheel.grab().toImage();
+    QVERIFY(red != black);
+    bool anyRed = false;
+    for (int y = 0; y < red.height() && !anyRed; ++y)
+        for (int x = 0; x < red.width() && !anyRed; ++x)
+            anyRed = qRed(red.pixel(x, y)) > 2 * qGreen(red.pixel(x, y)) + 64;
+    QVERIFY(anyRed);
+
+    palette.setColor(QPalette::WindowText, Qt::black);
+    wheel.setPalette(palette);
+    QCOMPARE(wheel.grab().toImage(), black);
 }
 
 void TestWindow1::menuTable()
