@@ -58,6 +58,17 @@ press_start() { # window id; moves the window off the sampled centre, then press
     xdotool key space
 }
 
+switch_on_over_still_screen() { # a still colour at the centre, the receiver, Tintora switched on and settled
+    "$pattern" still &
+    pids+=($!)
+    start_receiver "$work/rx.log"
+    launch_tintora
+    wid=$(wait_for_window '^Tintora$')
+    sleep 0.5
+    press_start "$wid"
+    sleep 2
+}
+
 stop_pid() { # pid
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true

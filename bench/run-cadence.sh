@@ -28,14 +28,7 @@ seconds=$2
 # shellcheck source=common.sh
 . "$here/common.sh"
 
-"$pattern" still &
-pids+=($!)
-start_receiver "$work/rx.log"
-launch_tintora
-wid=$(wait_for_window '^Tintora$')
-sleep 0.5
-press_start "$wid"
-sleep 2
+switch_on_over_still_screen
 
 window() { # label: measures SECONDS and prints one table row
     local t0 t1 n median p99 lo hi summary

@@ -21,14 +21,7 @@ seconds=$2
 # shellcheck source=common.sh
 . "$here/common.sh"
 
-"$pattern" still &
-pids+=($!)
-start_receiver "$work/rx.log"
-launch_tintora
-wid=$(wait_for_window '^Tintora$')
-sleep 0.5
-press_start "$wid"
-sleep 2
+switch_on_over_still_screen
 perf record -q -F 1000 --call-graph dwarf,16384 -o "$work/perf.data" -p "$tintora_pid" -- sleep "$seconds" \
     2>/dev/null
 report() { perf report -q -i "$work/perf.data" "$@" -g none 2>/dev/null | grep -v '^$' || true; }
