@@ -94,6 +94,23 @@ private Q_SLOTS:
         m_net.reset();
     }
 
+    void socketIsPreparedForSharingAndMulticast()
+    {
+        const QUdpSocket &socket = m_sampler->socket();
+        QCOMPARE(socket.state(), QAbstractSocket::BoundState);
+        QCOMPARE(socket.localPort(), Tintora::ReportPort);
+        const int fd = int(socket.socketDescriptor());
+        const auto option = [fd](int level, int name) {
+            int value = -1;
+            socklen_t length = sizeof value;
+            return getsockopt(fd, level, name, &value, &length) == 0 ? value : -1;
+        };
+        QVERIFY(option(SOL_SOCKET, SO_REUSEADDR) != 0);
+        QVERIFY(option(SOL_SOCKET, SO_BROADCAST) != 0);
+        QCOMPARE(option(IPPROTO_IP, IP_MULTICAST_TTL), Tintora::MulticastTtl);
+        QCOMPARE(option(IPPROTO_IP, IP_MULTICAST_LOOP), 0);
+    }
+
     void nothingIsSentBeforeTheFirstStart()
     {
         QSignalSpy joins(m_sampler.get(), &ColourSampler::joinAttempted);
