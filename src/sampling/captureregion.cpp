@@ -34,11 +34,17 @@ QSize pictureSizeFor(const CaptureRegion &region, qreal devicePixelRatio)
     return { truncated(region.width * devicePixelRatio), truncated(region.height * devicePixelRatio) };
 }
 
-QPoint sampledDevicePixel(QSize screenPoints, qreal devicePixelRatio)
+QRect deviceRegionFor(QSize screenPoints, qreal devicePixelRatio)
 {
     const CaptureRegion region = captureRegionFor(screenPoints);
     const QPoint origin(truncated(region.left * devicePixelRatio), truncated(region.top * devicePixelRatio));
-    return origin + pictureCentre(pictureSizeFor(region, devicePixelRatio));
+    return QRect(origin, pictureSizeFor(region, devicePixelRatio));
+}
+
+QPoint sampledDevicePixel(QSize screenPoints, qreal devicePixelRatio)
+{
+    const QRect region = deviceRegionFor(screenPoints, devicePixelRatio);
+    return region.topLeft() + pictureCentre(region.size());
 }
 
 } // namespace Tintora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/qpoint.h>
+#include <QtCore/qrect.h>
 #include <QtCore/qsize.h>
 
 namespace Tintora {
@@ -24,6 +25,9 @@ QPoint pictureCentre(QSize picturePixels);
 
 // The size in device pixels of a picture of the region on a screen with the given pixel ratio.
 QSize pictureSizeFor(const CaptureRegion &region, qreal devicePixelRatio);
+
+// The capture region in device pixels from the screen's top-left corner: what a picture of it covers.
+QRect deviceRegionFor(QSize screenPoints, qreal devicePixelRatio);
 
 // Where the sampled pixel lies on the screen, in device pixels from the screen's top-left corner:
 // the pixel that the centre of a picture of the whole region would show. Reading this one pixel

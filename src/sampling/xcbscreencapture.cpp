@@ -27,15 +27,6 @@ std::optional<MainScreen> mainScreen()
     return MainScreen { screen->geometry().topLeft(), screen->size(), screen->devicePixelRatio() };
 }
 
-QRect nativeRegionOf(const MainScreen &screen)
-{
-    const Tintora::CaptureRegion region = Tintora::captureRegionFor(screen.points);
-    const QSize size = Tintora::pictureSizeFor(region, screen.devicePixelRatio);
-    const QPoint offset(int(region.left * screen.devicePixelRatio),
-                        int(region.top * screen.devicePixelRatio));
-    return QRect(screen.nativeOrigin + offset, size);
-}
-
 // Qt's own connection to the X server. It belongs to the application, not to any window, so
 // sampling works whether or not the main window exists or is shown.
 xcb_connection_t *applicationX11Connection()
@@ -67,15 +58,24 @@ XcbScreenCapture::XcbScreenCapture(xcb_connection_t *connection, xcb_window_t ro
 QRect XcbScreenCapture::nativeRegionOfMainScreen()
 {
     const auto screen = mainScreen();
-    return screen ? nativeRegionOf(*screen) : QRect();
+    if (!screen)
+        return QRect();
+    return Tintora::deviceRegionFor(screen->points, screen->devicePixelRatio)
+        .translated(screen->nativeOrigin);
 }
 
 std::optional<QPoint> XcbScreenCapture::nativeSampledPixelOfMainScreen()
 {
-    const auto screen = mainScreen();
-    if (!screen || nativeRegionOf(*screen).isEmpty())
+    const QRect region = nativeRegionOfMainScreen();
+    if (region.isEmpty())
         return std::nullopt;
-    return screen->nativeOrigin + Tintora::sampledDevicePixel(screen->points, screen->devicePixelRatio);
+    return region.topLeft() + Tintora::pictureCentre(region.size());
+}
+
+QString XcbScreenCapture::noRegionError()
+{
+    return QGuiApplication::screens().isEmpty() ? u"there is no screen"_s
+                                                : u"the main screen's capture region is empty"_s;
 }
 
 std::optional<QRgb> XcbScreenCapture::sampleMainScreen()
@@ -85,8 +85,7 @@ std::optional<QRgb> XcbScreenCapture::sampleMainScreen()
     // and the cost does not grow with the screen.
     const auto pixel = nativeSampledPixelOfMainScreen();
     if (!pixel) {
-        m_error = QGuiApplication::screens().isEmpty() ? u"there is no screen"_s
-                                                       : u"the main screen's capture region is empty"_s;
+        m_error = noRegionError();
         return std::nullopt;
     }
     const auto colour = m_reader.readPixel(*pixel);
@@ -99,8 +98,7 @@ std::optional<QRgb> XcbScreenCapture::sampleWholeRegion()
 {
     const QRect region = nativeRegionOfMainScreen();
     if (region.isEmpty()) {
-        m_error = QGuiApplication::screens().isEmpty() ? u"there is no screen"_s
-                                                       : u"the main screen's capture region is empty"_s;
+        m_error = noRegionError();
         return std::nullopt;
     }
     const QImage picture = m_reader.grab(region);

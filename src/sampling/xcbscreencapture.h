@@ -33,6 +33,8 @@ public:
     static std::optional<QPoint> nativeSampledPixelOfMainScreen();
 
 private:
+    static QString noRegionError();
+
     XcbRootReader m_reader;
     QString m_error;
 };
