@@ -14,14 +14,8 @@ if [ "${1:-}" != --inside ]; then
     # shellcheck source=../support/netns.sh
     . "$support/netns.sh"
     netns_setup || exit $?
-    # Whatever the application left running in its namespace (the helper, if the test failed
-    # before stopping it) ends with the namespace.
-    end_namespace() {
-        local pid
-        for pid in $(ip netns pids "$NETNS_TX" 2>/dev/null); do kill -KILL "$pid" 2>/dev/null || true; done
-        netns_teardown
-    }
-    trap end_namespace EXIT
+    # The helper, if the test failed before stopping it, ends with the namespace.
+    trap netns_teardown EXIT
     status=0
     "$support/with-xvfb.sh" --screen 1280x1024 --wm -- "$0" --inside "$@" || status=$?
     exit $status

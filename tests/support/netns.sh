@@ -3,7 +3,7 @@
 #
 #   netns_setup            creates $NETNS_TX (10.77.0.1/24, default route on the veth)
 #                          and $NETNS_RX (10.77.0.2/24); returns 77 when it cannot
-#   netns_teardown         removes both
+#   netns_teardown         ends what still runs in them and removes both
 #
 # The sender's broadcast address is $NETNS_BROADCAST.
 
@@ -43,7 +43,12 @@ netns_setup() {
 }
 
 netns_teardown() {
-    [ -n "${NETNS_TX:-}" ] && ip netns del "$NETNS_TX" 2>/dev/null
-    [ -n "${NETNS_RX:-}" ] && ip netns del "$NETNS_RX" 2>/dev/null
+    # Whatever still runs inside (a sender a failed test left behind) ends with its namespace.
+    local ns pid
+    for ns in "${NETNS_TX:-}" "${NETNS_RX:-}"; do
+        [ -n "$ns" ] || continue
+        for pid in $(ip netns pids "$ns" 2>/dev/null); do kill -KILL "$pid" 2>/dev/null || true; done
+        ip netns del "$ns" 2>/dev/null
+    done
     return 0
 }
