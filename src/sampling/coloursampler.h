@@ -25,7 +25,6 @@ public:
     explicit ColourSampler(std::unique_ptr<ScreenCapture> capture, QObject *parent = nullptr);
     ~ColourSampler() override;
 
-    bool isRunning() const { return runningMode; }
     bool isJoined() const { return joined; }
     const QUdpSocket &socket() const { return UDPSocket1; }
 
