@@ -1,22 +1,114 @@
 #include "screencapture.h"
 
+#include "capturebackend.h"
 #include "qtscreencapture.h"
 #include "samplinglog.h"
+#include "unavailablecapture.h"
 
+#include <QtCore/qcoreapplication.h>
+#include <QtCore/qstringlist.h>
+#include <QtGui/qguiapplication.h>
+
+// The one place that knows which backends this build has.
 #ifdef TINTORA_HAVE_XCB
 #include "xcbscreencapture.h"
 #endif
+#ifdef TINTORA_HAVE_WAYLAND
+#include "wlrscreencopycapture.h"
+#endif
+
+using namespace Qt::StringLiterals;
+using namespace Tintora;
+
+namespace {
+
+// A Wayland session: the compositor is named, Qt talks to it, or the X server is XWayland.
+bool isWaylandSession()
+{
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        QGuiApplication::platformName().startsWith("wayland"_L1))
+        return true;
+#ifdef TINTORA_HAVE_XCB
+    return XcbScreenCapture::applicationRunsOnXWayland();
+#else
+    return false;
+#endif
+}
+
+std::unique_ptr<ScreenCapture> createBackend(CaptureBackend backend, bool waylandSession, QString *why)
+{
+    switch (backend) {
+    case CaptureBackend::X11:
+#ifdef TINTORA_HAVE_XCB
+        if (waylandSession) {
+            *why = u"on XWayland the X11 root window shows no Wayland windows"_s;
+            return nullptr;
+        }
+        return XcbScreenCapture::createForApplication(why);
+#else
+        *why = u"this build has no X11 support"_s;
+        return nullptr;
+#endif
+    case CaptureBackend::WlrScreencopy:
+#ifdef TINTORA_HAVE_WAYLAND
+        return WlrScreencopyCapture::connectToCompositor(why);
+#else
+        *why = u"this build has no Wayland support"_s;
+        return nullptr;
+#endif
+    case CaptureBackend::Portal:
+        // The desktop portal's screen cast, for compositors without screencopy, is still to come.
+        *why = u"this build has no screen-sharing portal support"_s;
+        return nullptr;
+    case CaptureBackend::Qt:
+        return std::make_unique<QtScreenCapture>();
+    case CaptureBackend::Auto:
+        break;
+    }
+    *why = u"no backend was named"_s;
+    return nullptr;
+}
+
+CaptureBackend requestedBackend()
+{
+    const QString name = qEnvironmentVariable(CaptureBackendVariable);
+    if (name.isEmpty())
+        return CaptureBackend::Auto;
+    if (const auto backend = captureBackendFromName(name))
+        return *backend;
+    qCWarning(lcCapture).noquote() << CaptureBackendVariable << "names no known backend:" << name
+                                   << "- choosing one automatically";
+    return CaptureBackend::Auto;
+}
+
+} // namespace
 
 ScreenCapture::~ScreenCapture() = default;
 
+QString ScreenCapture::failureSummary() const
+{
+    return QCoreApplication::translate("ScreenCapture", "The screen cannot be read");
+}
+
 std::unique_ptr<ScreenCapture> ScreenCapture::create()
 {
-#ifdef TINTORA_HAVE_XCB
-    if (auto x11 = XcbScreenCapture::createForApplication()) {
-        qCDebug(lcCapture) << "reading pixels from the X server";
-        return x11;
+    const CaptureBackend requested = requestedBackend();
+    const bool waylandSession = isWaylandSession();
+    QStringList reasons;
+    for (const CaptureBackend backend : captureBackendOrder(requested, waylandSession)) {
+        QString why;
+        if (auto capture = createBackend(backend, waylandSession, &why)) {
+            qCInfo(lcCaptureChoice).noquote() << "reading the screen with" << captureBackendName(backend);
+            return capture;
+        }
+        reasons << captureBackendName(backend) + u": "_s + why;
     }
-#endif
-    qCDebug(lcCapture) << "reading pixels through the platform's screen grab";
-    return std::make_unique<QtScreenCapture>();
+    const QString details = reasons.join(u"; "_s);
+    qCWarning(lcCaptureChoice).noquote() << "no way to read the screen here:" << details;
+    const QString summary = requested == CaptureBackend::Portal
+        ? QCoreApplication::translate("ScreenCapture",
+                                      "Screen sharing through the desktop portal is not available")
+        : QCoreApplication::translate("ScreenCapture",
+                                      "This desktop does not let applications read the screen");
+    return std::make_unique<UnavailableCapture>(summary, details);
 }

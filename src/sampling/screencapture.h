@@ -16,6 +16,8 @@ public:
     // The colour of the sampled pixel, or nothing when no picture could be had (errorString() says why).
     virtual std::optional<QRgb> sampleMainScreen() = 0;
     virtual QString errorString() const = 0;
+    // Why samples fail, in plain words for the window: one short line, no technical details.
+    virtual QString failureSummary() const;
 
     // Needs a QGuiApplication.
     static std::unique_ptr<ScreenCapture> create();

@@ -7,6 +7,8 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QtGui/qscreen.h>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -38,16 +40,36 @@ xcb_connection_t *applicationX11Connection()
 }
 } // namespace
 
-std::unique_ptr<ScreenCapture> XcbScreenCapture::createForApplication()
+bool XcbScreenCapture::applicationRunsOnXWayland()
 {
     xcb_connection_t *connection = applicationX11Connection();
-    if (!connection) {
-        qCDebug(lcCapture) << "not on X11, or Qt exposes no X connection";
+    if (!connection)
+        return false;
+    static constexpr char XWaylandExtension[] = "XWAYLAND";
+    const xcb_query_extension_cookie_t cookie =
+        xcb_query_extension(connection, sizeof XWaylandExtension - 1, XWaylandExtension);
+    xcb_query_extension_reply_t *reply = xcb_query_extension_reply(connection, cookie, nullptr);
+    const bool present = reply && reply->present;
+    std::free(reply);
+    return present;
+}
+
+std::unique_ptr<ScreenCapture> XcbScreenCapture::createForApplication(QString *why)
+{
+    const auto refuse = [why](const QString &reason) -> std::unique_ptr<ScreenCapture> {
+        qCDebug(lcCapture).noquote() << reason;
+        if (why)
+            *why = reason;
         return nullptr;
-    }
+    };
+    xcb_connection_t *connection = applicationX11Connection();
+    if (!connection)
+        return refuse(u"not on X11, or Qt exposes no X connection"_s);
+    if (applicationRunsOnXWayland())
+        return refuse(u"the X server is XWayland, whose root window shows no Wayland windows"_s);
     const xcb_window_t root = XcbRootReader::defaultRoot(connection);
     if (root == XCB_NONE)
-        return nullptr;
+        return refuse(u"the X server has no root window for this display"_s);
     return std::make_unique<XcbScreenCapture>(connection, root);
 }
 

@@ -14,8 +14,11 @@ class QScreen;
 class XcbScreenCapture final : public ScreenCapture
 {
 public:
-    // Nothing unless the application runs on Qt's xcb platform and exposes its X connection.
-    static std::unique_ptr<ScreenCapture> createForApplication();
+    // Nothing unless the application runs on Qt's xcb platform, exposes its X connection and the
+    // X server is not XWayland, whose root window shows no Wayland windows; `why` says which.
+    static std::unique_ptr<ScreenCapture> createForApplication(QString *why = nullptr);
+    // Whether the application's X server is XWayland (it has the XWAYLAND extension).
+    static bool applicationRunsOnXWayland();
 
     XcbScreenCapture(xcb_connection_t *connection, xcb_window_t root);
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtCore/qglobal.h>
+#include <QtGui/qrgb.h>
+
+#include <cstddef>
+#include <optional>
+
+namespace Tintora {
+
+// How one pixel of a wl_shm buffer is laid out. wl_shm formats are DRM fourcc codes (except the two
+// oldest, 0 and 1) and describe a little-endian word whatever the machine's byte order. Decoding needs
+// no compositor, so every layout can be checked on hand-made bytes.
+class ShmPixelFormat
+{
+public:
+    // Nothing for a format that holds no RGB colour this class can read.
+    static std::optional<ShmPixelFormat> fromShmFormat(quint32 format);
+
+    quint32 shmFormat() const { return m_format; }
+    int bytesPerPixel() const { return m_bytesPerPixel; }
+
+    // The opaque colour of the pixel whose first byte is at `pixel`, with `available` bytes readable
+    // from there; nothing when the bytes do not hold a whole pixel.
+    std::optional<QRgb> decode(const uchar *pixel, std::size_t available) const;
+
+private:
+    struct Channel
+    {
+        int shift = 0;
+        int bits = 0;
+    };
+    ShmPixelFormat(quint32 format, int bytesPerPixel, Channel red, Channel green, Channel blue,
+                   bool halfFloat);
+
+    int channelValue(quint64 word, const Channel &channel) const;
+
+    quint32 m_format = 0;
+    int m_bytesPerPixel = 0;
+    Channel m_red;
+    Channel m_green;
+    Channel m_blue;
+    bool m_halfFloat = false;
+};
+
+} // namespace Tintora
