@@ -15,6 +15,9 @@ packages=(
     # a main screen away from the root's origin: Xorg's dummy driver with RandR outputs placed by xrandr
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     dbus python3 python3-dbusmock
+    # Wayland: the screencopy backend's build, and a headless sway with XWayland, a background
+    # client, a virtual keyboard and a screenshot tool for its tests and benchmark
+    libwayland-dev wayland-protocols qt6-wayland sway swaybg xwayland wtype grim
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev
 )

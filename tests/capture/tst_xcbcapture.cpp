@@ -2,6 +2,7 @@
 // pixel's colour encodes its own position, so a sampled colour tells exactly which pixel was read.
 // TINTORA_TEST_SAMPLED_PIXEL names, as "x,y" in root pixels, the pixel that must be read.
 #include "captureregion.h"
+#include "coordinatepattern.h"
 #include "qtscreencapture.h"
 #include "xcbrootreader.h"
 #include "xcbscreencapture.h"
@@ -23,24 +24,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+using Tintora::Test::patternAt;
+
 constexpr int ChannelMask = 0xff;
-constexpr int HighBitsShift = 8;
-constexpr int HighBitsMask = 0xf;
-constexpr int BlueYShift = 4;
 // Requests are kept well below the server's limit so that painting works on any server.
 constexpr std::size_t MaxPutImageBytes = 1 << 20;
 // Room for the request header of a PutImage within the server's request limit.
 constexpr std::size_t PutImageHeaderBytes = 64;
 constexpr int BitsPerByte = 8;
 constexpr int BytesPerRequestUnit = 4;
-
-// R is the low byte of x, G the low byte of y, B holds bits 8 to 11 of x (low nibble) and of y.
-QRgb patternAt(int x, int y)
-{
-    return qRgb(x & ChannelMask, y & ChannelMask,
-                ((x >> HighBitsShift) & HighBitsMask) |
-                    (((y >> HighBitsShift) & HighBitsMask) << BlueYShift));
-}
 
 QString describe(QRgb colour)
 {

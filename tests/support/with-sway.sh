@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Runs a command beside a private sway (headless backend, software rendering, XWayland on), as a real
+# Wayland desktop. sway refuses to run as root, so it runs as an unprivileged user made for the tests.
+#   with-sway.sh [--mode WxH] [--scale S] [--second-output] [--pattern TOOL] [--as-user] -- command [args...]
+#     --mode WxH        the main output's mode in device pixels (1920x1080)
+#     --scale S         the main output's scale (1)
+#     --second-output   adds a 1280x720 output at 0,0 and moves the main one to 1280,200
+#     --pattern TOOL    shows the coordinate pattern that TOOL writes as the main output's background
+#     --as-user         runs the command as the test user too (otherwise as root, for namespaces)
+# The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DISPLAY (XWayland), SWAYSOCK, and:
+#   TINTORA_TEST_OUTPUT        the main output's name
+#   TINTORA_TEST_SWAY_PID      sway's process
+#   TINTORA_TEST_AS_USER       the command prefix that runs something as the test user
+#   TINTORA_TEST_WORKDIR       a directory the test user can read and write
+# Exits 77 (the test's SKIP code) when it cannot start such a desktop.
+set -euo pipefail
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+mode=1920x1080
+scale=1
+second_output=
+pattern_tool=
+as_user=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --mode) mode=$2; shift 2 ;;
+    --scale) scale=$2; shift 2 ;;
+    --second-output) second_output=1; shift ;;
+    --pattern) pattern_tool=$2; shift 2 ;;
+    --as-user) as_user=1; shift ;;
+    --) shift; break ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+
+user=tintora-sway
+output=HEADLESS-1
+[ "$(id -u)" -eq 0 ] || skip "sway runs as a user made for the tests, which needs root"
+for tool in sway swaybg swaymsg Xwayland setpriv; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps.sh installs it)"
+done
+if ! id "$user" >/dev/null 2>&1; then
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" 2>/dev/null ||
+        id "$user" >/dev/null 2>&1 || skip "cannot create the test user $user"
+fi
+as_test_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
+
+work=$(mktemp -d)
+chmod 755 "$work"
+sway_pid=
+cleanup() {
+    if [ -n "$sway_pid" ]; then
+        kill "$sway_pid" 2>/dev/null || true
+        wait "$sway_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+runtime=$work/run
+home=$work/home
+mkdir -m 700 "$runtime" "$home"
+chown "$user:" "$runtime" "$home"
+
+background="#204060 solid_color"
+if [ -n "$pattern_tool" ]; then
+    "$pattern_tool" "${mode%x*}" "${mode#*x}" "$work/pattern.png"
+    chmod 644 "$work/pattern.png"
+    background="$work/pattern.png stretch"
+fi
+cat >"$work/config" <<CONFIG
+xwayland enable
+output $output mode $mode scale $scale position 0 0 bg $background
+default_border none
+exec echo "\$DISPLAY" >$runtime/display
+CONFIG
+
+env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 "${as_test_user[@]}" sway -c "$work/config" \
+    >"$work/sway.log" 2>&1 &
+sway_pid=$!
+for _ in $(seq 100); do
+    [ -s "$runtime/display" ] && break
+    kill -0 "$sway_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -s "$runtime/display" ]; then
+    cat "$work/sway.log" >&2
+    skip "sway did not start"
+fi
+socket=$(cd "$runtime" && ls wayland-* | grep -v lock | head -n1)
+export XDG_RUNTIME_DIR=$runtime HOME=$home WAYLAND_DISPLAY=$socket
+DISPLAY=$(cat "$runtime/display")
+SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock)
+export DISPLAY SWAYSOCK
+swaymsg() { "${as_test_user[@]}" env SWAYSOCK="$SWAYSOCK" swaymsg "$@" >/dev/null; }
+
+if [ -n "$second_output" ]; then
+    swaymsg create_output
+    swaymsg output HEADLESS-2 mode 1280x720 position 0 0 bg '#808080' solid_color
+    swaymsg output "$output" position 1280 200
+fi
+# The background is drawn by a client of its own; wait until sway has it.
+for _ in $(seq 50); do
+    pgrep -u "$user" -x swaybg >/dev/null && break
+    sleep 0.1
+done
+sleep 0.5
+
+export TINTORA_TEST_MODE=$mode TINTORA_TEST_OUTPUT=$output TINTORA_TEST_SWAY_PID=$sway_pid TINTORA_TEST_WORKDIR=$home
+export TINTORA_TEST_AS_USER="${as_test_user[*]}"
+status=0
+if [ -n "$as_user" ]; then
+    "${as_test_user[@]}" "$@" || status=$?
+else
+    "$@" || status=$?
+fi
+exit $status
