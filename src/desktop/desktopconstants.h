@@ -26,6 +26,8 @@ inline constexpr QRect LabelR3Geometry { 62, 98, 21, 20 };
 inline constexpr QRect LabelGGeometry { 91, 77, 54, 20 };
 inline constexpr QRect LabelBGeometry { 91, 97, 54, 20 };
 inline constexpr QRect CanvasGeometry { 12, 125, 192, 108 };
+// While the screen cannot be read, a line saying why takes the swatch's place.
+inline constexpr QRect FailureLineGeometry = CanvasGeometry;
 
 inline constexpr char StartCaption[] = "Start";
 inline constexpr char StopCaption[] = "Stop";

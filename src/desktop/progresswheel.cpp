@@ -18,10 +18,24 @@ QSize ProgressWheel::sizeHint() const
     return ProgressWheelGeometry.size();
 }
 
+void ProgressWheel::setTurning(bool turning)
+{
+    m_turning = turning;
+    followTurning();
+}
+
+void ProgressWheel::followTurning()
+{
+    if (!m_turning || !isVisible())
+        m_timer.stop();
+    else if (!m_timer.isActive())
+        m_timer.start();
+}
+
 void ProgressWheel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_timer.start();
+    followTurning();
 }
 
 void ProgressWheel::hideEvent(QHideEvent *event)

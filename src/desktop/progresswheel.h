@@ -19,6 +19,8 @@ public:
     explicit ProgressWheel(QWidget *parent = nullptr);
 
     bool isSpinning() const { return m_timer.isActive(); }
+    // A visible wheel turns unless told to stand still, as while nothing is being sampled.
+    void setTurning(bool turning);
     QSize sizeHint() const override;
 
 protected:
@@ -34,7 +36,10 @@ private:
     void renderFrames();
     void paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size) const;
 
+    void followTurning();
+
     QTimer m_timer;
+    bool m_turning = true;
     int m_leadingSpoke = 0;
     std::array<QPixmap, Tintora::ProgressWheelSpokes> m_frames;
     QColor m_framesColour;

@@ -67,6 +67,12 @@ Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, Q
     Canvas1->hide();
     connect(&m_sampler, &ColourSampler::colourSampled, this, &Window1::showColour);
 
+    // Says why nothing is sampled, where the swatch would be; hidden while all is well.
+    Label_Failure = createLabel("Label_Failure", FailureLineGeometry, "", Qt::AlignHCenter);
+    Label_Failure->setWordWrap(true);
+    Label_Failure->hide();
+    connect(&m_sampler, &ColourSampler::captureFailed, this, &Window1::showCaptureFailure);
+
     // Keyboard focus order follows the order of creation.
     const QList<QWidget *> tabOrder { Button_Start, ProgressWheel1, Label_R, Label_R1, Label_R2,
                                       Label_R3,     Label_G,        Label_B, Canvas1 };
@@ -129,13 +135,30 @@ void Window1::showRunningMode(bool runningMode)
 {
     Button_Start->setText(QString::fromLatin1(runningMode ? StopCaption : StartCaption));
     ProgressWheel1->setVisible(runningMode);
+    ProgressWheel1->setTurning(true);
+    Label_Failure->hide();
 }
 
 void Window1::showColour(QRgb colour)
 {
+    Label_Failure->hide();
+    ProgressWheel1->setTurning(true);
     Canvas1->setFillColour(QColor::fromRgba(colour));
     Canvas1->show();
     Label_R->setText(valueText(qRed(colour)));
     Label_G->setText(valueText(qGreen(colour)));
     Label_B->setText(valueText(qBlue(colour)));
+}
+
+void Window1::showCaptureFailure(const QString &summary)
+{
+    // Old values and a turning wheel would look like success: the values go, the wheel stops, and
+    // the reason takes the swatch's place until a sample works again.
+    Label_R->setText(QString::fromLatin1(NoValueText));
+    Label_G->setText(QString::fromLatin1(NoValueText));
+    Label_B->setText(QString::fromLatin1(NoValueText));
+    Canvas1->hide();
+    Label_Failure->setText(summary);
+    Label_Failure->show();
+    ProgressWheel1->setTurning(false);
 }

@@ -36,6 +36,7 @@ private:
 
     void showRunningMode(bool runningMode);
     void showColour(QRgb colour);
+    void showCaptureFailure(const QString &summary);
 
     QLabel *createLabel(const char *name, const QRect &geometry, const char *text, Qt::Alignment alignment);
 
@@ -51,4 +52,5 @@ private:
     QLabel *Label_G = nullptr;
     QLabel *Label_B = nullptr;
     SwatchCanvas *Canvas1 = nullptr;
+    QLabel *Label_Failure = nullptr;
 };

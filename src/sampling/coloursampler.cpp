@@ -76,6 +76,7 @@ void ColourSampler::GrabScreen()
             qCWarning(lcCapture).noquote()
                 << "cannot sample the screen, skipping samples until it works again:"
                 << m_capture->errorString();
+        Q_EMIT captureFailed(m_capture->failureSummary());
         return;
     }
     if (m_captureFailures.succeeded())

@@ -41,6 +41,8 @@ Q_SIGNALS:
     void runningModeChanged(bool runningMode);
     // A new sample: the window fills the swatch with it and shows its value texts.
     void colourSampled(QRgb colour);
+    // A tick whose sample failed: why, in plain words for the window. Nothing is sent for it.
+    void captureFailed(const QString &summary);
     // Every attempt to join the multicast group, with its outcome.
     void joinAttempted(bool joined);
 

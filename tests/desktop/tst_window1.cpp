@@ -9,6 +9,7 @@
 #include "swatchcanvas.h"
 #include "window1.h"
 
+#include <QtCore/qregularexpression.h>
 #include <QtCore/qtemporarydir.h>
 #include <QtGui/qclipboard.h>
 #include <QtGui/qimage.h>
@@ -29,11 +30,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A screen that always shows one colour, so that pressing Start samples something known.
+// It fails on demand, which a real screen cannot.
 class SolidCapture : public ScreenCapture
 {
 public:
-    std::optional<QRgb> sampleMainScreen() override { return qRgb(255, 128, 0); }
+    std::optional<QRgb> sampleMainScreen() override
+    {
+        return failing ? std::nullopt : std::optional(qRgb(255, 128, 0));
+    }
     QString errorString() const override { return {}; }
+    QString failureSummary() const override
+    {
+        return u"This desktop does not let applications read the screen"_s;
+    }
+
+    bool failing = false;
 };
 
 } // namespace
@@ -50,6 +61,7 @@ private Q_SLOTS:
     void windowSize();
     void startStop();
     void wheelFollowsPalette();
+    void failureLine();
     void menuTable();
     void editItemsFollowFocusedEditor_data();
     void editItemsFollowFocusedEditor();
@@ -63,6 +75,7 @@ private:
     std::unique_ptr<NetnsPair> m_netns;
     QTemporaryDir m_bin;
     std::unique_ptr<Window1> m_window;
+    SolidCapture *m_capture = nullptr;
 };
 
 void TestWindow1::initTestCase()
@@ -81,7 +94,9 @@ void TestWindow1::initTestCase()
     stub.setPermissions(stub.permissions() | QFile::ExeOwner);
     qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
 
-    m_window = std::make_unique<Window1>(std::make_unique<SolidCapture>(), new MainMenuBar);
+    auto capture = std::make_unique<SolidCapture>();
+    m_capture = capture.get();
+    m_window = std::make_unique<Window1>(std::move(capture), new MainMenuBar);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -209,6 +224,56 @@ void TestWindow1::wheelFollowsPalette()
     palette.setColor(QPalette::WindowText, Qt::black);
     wheel.setPalette(palette);
     QCOMPARE(wheel.grab().toImage(), black);
+}
+
+void TestWindow1::failureLine()
+{
+    auto *button = control<QPushButton>("Button_Start");
+    auto *wheel = control<ProgressWheel>("ProgressWheel1");
+    auto *swatch = control<SwatchCanvas>("Canvas1");
+    auto *line = control<QLabel>("Label_Failure");
+    QVERIFY(line);
+    QVERIFY(!line->isVisible());
+    const QStringList values { u"Label_R"_s, u"Label_G"_s, u"Label_B"_s };
+    const auto shownValues = [this, &values] {
+        QStringList texts;
+        for (const QString &name : values)
+            texts << control<QLabel>(qPrintable(name))->text();
+        return texts;
+    };
+
+    // While captures fail: no values, no swatch, a wheel that stands still, and the reason.
+    m_capture->failing = true;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot sample the screen"_s));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(line->text(), m_capture->failureSummary());
+    QCOMPARE(line->geometry(), QRect(12, 125, 192, 108));
+    QVERIFY(line->wordWrap());
+    QCOMPARE(shownValues(), QStringList({ u"-"_s, u"-"_s, u"-"_s }));
+    QVERIFY(!swatch->isVisible());
+    QCOMPARE(button->text(), u"Stop"_s);
+    QVERIFY(wheel->isVisible());
+    QVERIFY(!wheel->isSpinning());
+    const QImage still = wheel->grab().toImage();
+    QTest::qWait(300);
+    QCOMPARE(wheel->grab().toImage(), still);
+
+    // The next good sample clears it all.
+    m_capture->failing = false;
+    QTRY_VERIFY(!line->isVisible());
+    QVERIFY(swatch->isVisible());
+    QCOMPARE(shownValues(), QStringList({ u"255"_s, u"128"_s, u"0"_s }));
+    QVERIFY(wheel->isSpinning());
+
+    // Failing again and then stopping leaves no line behind a stopped sampler.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot sample the screen"_s));
+    m_capture->failing = true;
+    QTRY_VERIFY(line->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!line->isVisible());
+    QVERIFY(!wheel->isVisible());
+    m_capture->failing = false;
 }
 
 void TestWindow1::menuTable()

@@ -17,6 +17,7 @@ public:
         return qRgb(samples % 256, 128, 0);
     }
     QString errorString() const override { return QStringLiteral("the screen is gone"); }
+    QString failureSummary() const override { return QStringLiteral("The screen went away"); }
 
     int samples = 0;
     bool failing = false;

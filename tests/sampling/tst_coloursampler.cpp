@@ -236,6 +236,28 @@ private Q_SLOTS:
         QTRY_VERIFY(m_received.size() >= receivedBefore + 4);
     }
 
+    void failedCapturesAreToldEveryTickAndSendNothing()
+    {
+        QSignalSpy failures(m_sampler.get(), &ColourSampler::captureFailed);
+        QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot sample the screen"_s));
+        m_capture->failing = true;
+        m_sampler->Button_Start_Pressed();
+
+        // The window hears of every failed tick, with the reason in plain words; nothing goes out.
+        QTRY_VERIFY(failures.size() >= 3);
+        QCOMPARE(failures.first().first().toString(), m_capture->failureSummary());
+        QCOMPARE(samples.size(), 0);
+        QCOMPARE(m_received.size(), 0);
+
+        // The next good sample is shown and sent as usual, and the failures stop.
+        m_capture->failing = false;
+        QTRY_VERIFY(samples.size() >= 1);
+        const qsizetype failed = failures.size();
+        QTRY_VERIFY(m_received.size() >= 2);
+        QCOMPARE(failures.size(), failed);
+    }
+
     void inboundFloodChangesNothing()
     {
         QSignalSpy reads(&m_sampler->socket(), &QUdpSocket::readyRead);
