@@ -2,11 +2,14 @@
 
 #include "desktopconstants.h"
 #include "mainmenubar.h"
+#include "platformchoice.h"
 
 void App::prepare()
 {
     // Fractional scale factors stay fractional, so a 150 % display gets 1.5x, not 2x.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // On Wayland the window goes through XWayland where it can, to stay above the others.
+    Tintora::choosePlatform();
 }
 
 App::App(int &argc, char **argv)
