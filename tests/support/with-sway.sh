@@ -76,6 +76,8 @@ cat >"$work/config" <<CONFIG
 xwayland enable
 output $output mode $mode scale $scale position 0 0 bg $background
 default_border none
+default_floating_border none
+focus_follows_mouse no
 exec echo "\$DISPLAY" >$runtime/display
 CONFIG
 
