@@ -162,7 +162,7 @@ if [ -z "$exact_only" ]; then
     start_tintora TINTORA_CAPTURE=portal
     read -r x y w h _ _ <<<"$(window_rect Tintora)"
     content_top=$((y + h - 246))
-    swatch="$((x + 13)) $((content_top + 126)) 190 106"
+    swatch=("$((x + 13))" "$((content_top + 126))" 190 106)
     shot "$work/idle.png"
     press_space
     for _ in $(seq 30); do grep -q "cannot sample the screen" "$work/tintora.log" && break; sleep 0.1; done
@@ -172,7 +172,7 @@ if [ -z "$exact_only" ]; then
     check "nothing is sent while the screen cannot be read" test "$(received)" -eq 0
     check "Tintora is still running" kill -0 "$tintora_pid"
     check "a line says why where the swatch would be" \
-        test "$(region "$work/failing.png" $swatch)" != "$(region "$work/idle.png" $swatch)"
+        test "$(region "$work/failing.png" "${swatch[@]}")" != "$(region "$work/idle.png" "${swatch[@]}")"
     check "the reason is logged" grep -q "no way to read the screen here" "$work/tintora.log"
     swaymsg '[title="^Tintora$"] kill' >/dev/null
     wait_exit "$tintora_pid"

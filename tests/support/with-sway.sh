@@ -52,6 +52,7 @@ as_test_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
 work=$(mktemp -d)
 chmod 755 "$work"
 sway_pid=
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     if [ -n "$sway_pid" ]; then
         kill "$sway_pid" 2>/dev/null || true
