@@ -95,10 +95,13 @@ if [ ! -s "$runtime/display" ]; then
     cat "$work/sway.log" >&2
     skip "sway did not start"
 fi
-socket=$(cd "$runtime" && ls wayland-* | grep -v lock | head -n1)
+socket=
+for candidate in "$runtime"/wayland-*; do
+    [ -S "$candidate" ] && socket=${candidate##*/} && break
+done
 export XDG_RUNTIME_DIR=$runtime HOME=$home WAYLAND_DISPLAY=$socket
 DISPLAY=$(cat "$runtime/display")
-SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock)
+SWAYSOCK=$(echo "$runtime"/sway-ipc.*.sock)
 export DISPLAY SWAYSOCK
 swaymsg() { "${as_test_user[@]}" env SWAYSOCK="$SWAYSOCK" swaymsg "$@" >/dev/null; }
 
