@@ -438,6 +438,8 @@ std::optional<QRgb> WlrScreencopyCapture::sampleMainScreen()
     const QSize device = output->deviceSize();
     if (logical.isEmpty() || device.isEmpty())
         return fail(noScreenSummary(), u"output %1 has no size yet"_s.arg(output->name));
+    // The output may go away while the compositor's answer is awaited: nothing of it is used after.
+    const QString outputName = output->name;
     const QPoint pixel = sampledOutputPixel(logical, device);
     const OutputCopyRegion region = outputCopyRegionFor(pixel, qreal(device.width()) / logical.width());
 
@@ -455,8 +457,7 @@ std::optional<QRgb> WlrScreencopyCapture::sampleMainScreen()
     if (!d->dispatchUntil(offered, CompositorReplyTimeout))
         return fail(refusedSummary(), u"the Wayland compositor did not offer a buffer in time"_s);
     if (d->frame.failed)
-        return fail(refusedSummary(),
-                    u"the Wayland compositor refused to copy output %1"_s.arg(output->name));
+        return fail(refusedSummary(), u"the Wayland compositor refused to copy output %1"_s.arg(outputName));
     if (!d->frame.format)
         return fail(refusedSummary(),
                     u"the Wayland compositor offers no shared-memory format that can be read"_s);
@@ -473,7 +474,7 @@ std::optional<QRgb> WlrScreencopyCapture::sampleMainScreen()
     if (!d->dispatchUntil([this] { return d->frame.ready || d->frame.failed; }, CompositorReplyTimeout))
         return fail(refusedSummary(), u"the Wayland compositor did not copy the screen in time"_s);
     if (d->frame.failed)
-        return fail(refusedSummary(), u"the Wayland compositor failed to copy output %1"_s.arg(output->name));
+        return fail(refusedSummary(), u"the Wayland compositor failed to copy output %1"_s.arg(outputName));
 
     const int x = std::clamp(region.pixelInCopy.x(), 0, offer.size.width() - 1);
     int y = std::clamp(region.pixelInCopy.y(), 0, offer.size.height() - 1);
