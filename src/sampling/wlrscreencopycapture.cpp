@@ -37,14 +37,12 @@ namespace {
 constexpr std::chrono::milliseconds CompositorReplyTimeout { 100 };
 
 // The protocol versions this code knows; a compositor may offer newer ones.
-constexpr uint32_t ScreencopyVersion = 3;
+constexpr uint32_t ScreencopyVersion = WlrScreencopyCapture::ProtocolVersion;
 constexpr uint32_t XdgOutputVersion = 3;
 constexpr uint32_t OutputVersion = 4;
 constexpr uint32_t ShmVersion = 1;
 // Before version 3 a frame announces no end of its buffer offers: the shm offer is the only one.
 constexpr uint32_t ScreencopyBufferDoneSince = 3;
-// Since version 3 xdg-output's own done event is replaced by wl_output's.
-constexpr uint32_t XdgOutputDoneDeprecatedSince = 3;
 
 QString noCompositorSummary()
 {
