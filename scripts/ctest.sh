@@ -31,6 +31,8 @@ if [ -n "$skipped" ]; then
     else
         echo "Skipped in this run ($preset); under CI these would fail the run:" >&2
     fi
-    sed 's/^/    /' <<<"$skipped" >&2
+    while IFS= read -r line; do
+        printf '    %s\n' "$line"
+    done <<<"$skipped" >&2
 fi
 exit "$status"
