@@ -7,11 +7,16 @@
 # Exits 77 (the test's SKIP code) when the window manager or dbus-daemon is not installed.
 #
 # What each needs on a headless Xvfb, found by trying:
-# - mutter always composites, with OpenGL: Xvfb's GLX renders through Mesa's software rasteriser
-#   (libgl1-mesa-dri); LIBGL_ALWAYS_SOFTWARE=1 keeps Mesa from looking for a GPU. It wants a session
-#   bus and $XDG_RUNTIME_DIR, and --sm-disable keeps it from looking for a session manager.
-# - kwin_x11 is a Qt program: QT_QPA_PLATFORM=xcb, KWIN_COMPOSE=N leaves compositing off (it would
-#   otherwise try OpenGL and fall back to XRender, slowly and noisily). It wants a session bus.
+# - All of them start without a session bus, but mutter and KWin then try to start one of their own
+#   (D-Bus autolaunch), which would outlive the test; the private bus has no services to activate,
+#   so nothing else starts either.
+# - mutter always composites, with OpenGL: Xvfb's GLX goes through Mesa's software rasteriser
+#   (libgl1-mesa-dri). LIBGL_ALWAYS_SOFTWARE=1 keeps it there on a machine with a GPU. It wants
+#   $XDG_RUNTIME_DIR; --sm-disable keeps it from looking for a session manager.
+# - kwin_x11 composites with OpenGL too unless told otherwise; KWIN_COMPOSE=N spares the shared CPU
+#   the software rendering, which the test does not need. QT_QPA_PLATFORM=xcb in case the caller's
+#   environment chose another Qt platform. Without a decoration plugin (kwin-style-breeze) it draws
+#   no title bar at all.
 # - xfwm4 reads its settings from xfconfd over the session bus; the private bus offers none, so it
 #   runs on its defaults. --compositor=off spares it the compositing it does not need here.
 # - openbox needs nothing of the sort.
