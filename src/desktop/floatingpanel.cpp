@@ -47,7 +47,8 @@ void offerMoveAndCloseOnly(QWindow *window)
         DecorationBorder = 1U << 1,
         DecorationTitle = 1U << 3,
     };
-    const std::array<std::uint32_t, 5> hints { HintsFunctions | HintsDecorations, FunctionMove | FunctionClose,
+    const std::array<std::uint32_t, 5> hints { HintsFunctions | HintsDecorations,
+                                               FunctionMove | FunctionClose,
                                                DecorationBorder | DecorationTitle, 0, 0 };
     const xcb_atom_t motifHints = atom(connection, "_MOTIF_WM_HINTS");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), motifHints,
