@@ -86,8 +86,7 @@ case $wm in
 openbox) policy_actions=(MINIMIZE FULLSCREEN) ;;
 # xfwm4: full screen on every normal window.
 xfwm4) policy_actions=(FULLSCREEN) ;;
-# KWin: minimise on every window that is not a panel or the like; it reads only move, resize and
-# close from the Motif functions.
+# KWin: minimise on every ordinary window, although the Motif functions leave it out.
 kwin_x11) policy_actions=(MINIMIZE) ;;
 *) policy_actions=() ;;
 esac
@@ -146,10 +145,12 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 xdotool mouseup 1
 xdotool mousemove --sync 1200 1000
-sleep 0.3
-read -r x y w h <<<"$(geometry "$wid")"
-check "dragged by its title bar (now at $x,$y)" test "$x" -eq 40 -a "$y" -eq 60
-read -r x y w h <<<"$(geometry "$wid")"
+for _ in $(seq 30); do
+    read -r x y w h <<<"$(geometry "$wid")"
+    [ "$x,$y" = 40,60 ] && break
+    sleep 0.1
+done
+check "dragged by its title bar (now at $x,$y)" test "$x,$y" = 40,60
 cy=$((y + menubar_h))
 button="$((x + 68)) $((cy + 12)) 80 20"
 wheel="$((x + 156)) $((cy + 16)) 16 16"
@@ -184,8 +185,13 @@ idle_values=$(region "$work/idle.png" $values)
 xdotool key space
 sleep 1.5
 shot "$work/running-1.png"
-sleep 0.3
-shot "$work/running-2.png"
+# A later frame of the wheel. Taking a shot can itself last most of a second on a busy machine, and
+# the wheel turns once a second, so the pauses between tries differ.
+for pause in 0.3 0.45 0.6; do
+    sleep "$pause"
+    shot "$work/running-2.png"
+    [ "$(region "$work/running-1.png" $wheel)" != "$(region "$work/running-2.png" $wheel)" ] && break
+done
 check "caption changed" test "$(region "$work/running-1.png" $button)" != "$start_caption"
 check "busy indicator shown" test "$(region "$work/running-1.png" $wheel)" != "$background"
 check "busy indicator spins" test "$(region "$work/running-1.png" $wheel)" != "$(region "$work/running-2.png" $wheel)"
