@@ -3,7 +3,7 @@
 # real window manager, sending inside a private network namespace to a receiver in another one.
 #   window-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN [WM [BUS_CONFIG]]
 # WM is openbox (the default), xfwm4, mutter or kwin_x11; it runs with a private session bus made
-# from BUS_CONFIG (see with-window-manager.sh).
+# from BUS_CONFIG (see window-manager.sh).
 # Exits 77 (skipped) without root, Xvfb or the window manager; nothing is sent then.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,8 +17,7 @@ if [ "${1:-}" != --inside ]; then
     netns_setup || exit $?
     trap netns_teardown EXIT
     status=0
-    "$support/with-xvfb.sh" --screen 1280x1024 -- "$here/with-window-manager.sh" "$wm" "$bus_config" -- \
-        "$0" --inside "$1" "$2" "$3" "$wm" || status=$?
+    "$support/with-xvfb.sh" --screen 1280x1024 -- "$0" --inside "$1" "$2" "$3" "$wm" "$bus_config" || status=$?
     exit $status
 fi
 shift
@@ -26,18 +25,32 @@ tintora=$1
 probe=$2
 listen=$3
 wm=$4
+bus_config=$5
+
+# shellcheck source=e2e-lib.sh
+. "$here/e2e-lib.sh"
+# shellcheck source=window-manager.sh
+. "$here/window-manager.sh"
+if missing=$(window_manager_missing "$wm"); then
+    echo "SKIP: $missing is not installed (scripts/deps.sh installs it)"
+    exit 77
+fi
 
 work=$(mktemp -d)
 pids=()
 cleanup() {
+    local status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "--- $wm said:" >&2
+        window_manager_log >&2
+    fi
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# shellcheck source=e2e-lib.sh
-. "$here/e2e-lib.sh"
+start_window_manager "$wm" "$bus_config"
 
 pattern='#ff8000'
 report='255,128,0'
