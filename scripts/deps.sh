@@ -18,6 +18,9 @@ packages=(
     # Wayland: the screencopy backend's build, and a headless sway with XWayland, a background
     # client, a virtual keyboard and a screenshot tool for its tests and benchmark
     libwayland-dev wayland-protocols qt6-wayland sway swaybg xwayland wtype grim
+    # the window test under each desktop's own window manager: Xfce's, GNOME's and KDE's on X11
+    # (KWin draws no title bar without a decoration plugin; mutter composites with Mesa's software GL)
+    xfwm4 mutter kwin-x11 kwin-style-breeze libgl1-mesa-dri
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev
 )
