@@ -2,6 +2,7 @@
 
 #include "desktopconstants.h"
 #include "mainmenubar.h"
+#include "tintora-config.h"
 
 void App::prepare()
 {

@@ -2,6 +2,7 @@
 #include "listenoptions.h"
 #include "reportlistener.h"
 #include "reportprinter.h"
+#include "tintora-config.h"
 #include "signalwatcher.h"
 
 #include <QtCore/qcoreapplication.h>

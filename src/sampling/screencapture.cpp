@@ -2,8 +2,9 @@
 
 #include "qtscreencapture.h"
 #include "samplinglog.h"
+#include "tintora-config.h"
 
-#ifdef TINTORA_HAVE_XCB
+#if TINTORA_HAVE_XCB
 #include "xcbscreencapture.h"
 #endif
 
@@ -11,7 +12,7 @@ ScreenCapture::~ScreenCapture() = default;
 
 std::unique_ptr<ScreenCapture> ScreenCapture::create()
 {
-#ifdef TINTORA_HAVE_XCB
+#if TINTORA_HAVE_XCB
     if (auto x11 = XcbScreenCapture::createForApplication()) {
         qCDebug(lcCapture) << "reading pixels from the X server";
         return x11;
