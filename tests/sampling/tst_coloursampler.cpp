@@ -55,7 +55,12 @@ bool isMemberOfGroup()
     const quint32 group = inet_addr(Tintora::MulticastGroup);
     return igmp.readAll().contains(QByteArray::number(group, 16).rightJustified(8, '0').toUpper());
 }
+
+// What breaks in the failure table.
+enum class Failure { Capture, LinkDown, NoRoute };
 } // namespace
+
+Q_DECLARE_METATYPE(Failure)
 
 class TestColourSampler : public QObject
 {
@@ -187,16 +192,16 @@ private Q_SLOTS:
 
     void failuresSkipTicksAndAreReportedOnce_data()
     {
-        QTest::addColumn<QString>("failure");
+        QTest::addColumn<Failure>("failure");
         QTest::addColumn<QString>("warning");
 
-        QTest::newRow("capture yields nothing") << u"capture"_s << u"cannot sample the screen"_s;
-        QTest::newRow("no broadcast-capable interface") << u"link down"_s << u"no broadcast-capable"_s;
-        QTest::newRow("write fails") << u"no route"_s << u"cannot send a report"_s;
+        QTest::newRow("capture yields nothing") << Failure::Capture << u"cannot sample the screen"_s;
+        QTest::newRow("no broadcast-capable interface") << Failure::LinkDown << u"no broadcast-capable"_s;
+        QTest::newRow("write fails") << Failure::NoRoute << u"cannot send a report"_s;
     }
     void failuresSkipTicksAndAreReportedOnce()
     {
-        QFETCH(QString, failure);
+        QFETCH(Failure, failure);
         QFETCH(QString, warning);
         const QString device = m_net->senderDevice();
 
@@ -206,15 +211,19 @@ private Q_SLOTS:
         const QRegularExpression pattern(warning);
         QTest::ignoreMessage(QtWarningMsg, pattern);
         QTest::failOnWarning(pattern);
-        if (failure == u"capture")
+        switch (failure) {
+        case Failure::Capture:
             m_capture->failing = true;
-        else if (failure == u"link down")
+            break;
+        case Failure::LinkDown:
             QVERIFY(m_net->senderIp({ u"link"_s, u"set"_s, device, u"down"_s }));
-        else {
+            break;
+        case Failure::NoRoute:
             // Without the routes the kernel refuses to send: the local table's broadcast route goes too.
             QVERIFY(m_net->senderIp({ u"route"_s, u"flush"_s, u"dev"_s, device }));
             QVERIFY(m_net->senderIp({ u"route"_s, u"del"_s, u"broadcast"_s, u"10.77.0.255"_s, u"dev"_s,
                                       device, u"table"_s, u"local"_s }));
+            break;
         }
 
         // The cycle goes on at its pace, neither hanging nor spinning.
@@ -224,14 +233,18 @@ private Q_SLOTS:
         QVERIFY2(cpuShare < MaxCpuShare, qPrintable(u"CPU share %1 while failing"_s.arg(cpuShare)));
 
         // Whatever left during the failure is gone; once mended, reports flow again.
-        if (failure == u"capture")
+        switch (failure) {
+        case Failure::Capture:
             m_capture->failing = false;
-        else if (failure == u"link down")
+            break;
+        case Failure::LinkDown:
             QVERIFY(m_net->senderIp({ u"link"_s, u"set"_s, device, u"up"_s }));
-        else {
+            break;
+        case Failure::NoRoute:
             QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"broadcast"_s, u"10.77.0.255"_s, u"dev"_s,
                                       device, u"table"_s, u"local"_s, u"src"_s, u"10.77.0.1"_s }));
             QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"10.77.0.0/24"_s, u"dev"_s, device }));
+            break;
         }
         const int receivedBefore = m_received.size();
         QTRY_VERIFY(m_received.size() >= receivedBefore + 4);
