@@ -32,6 +32,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 
 namespace {
 constexpr int DefaultRounds = 400;

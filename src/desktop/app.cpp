@@ -4,6 +4,8 @@
 #include "mainmenubar.h"
 #include "tintora-config.h"
 
+namespace Tintora {
+
 void App::prepare()
 {
     // Fractional scale factors stay fractional, so a 150 % display gets 1.5x, not 2x.
@@ -13,7 +15,7 @@ void App::prepare()
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setApplicationName(QString::fromLatin1(Tintora::ApplicationName));
+    setApplicationName(QString::fromLatin1(ApplicationName));
     setApplicationVersion(QStringLiteral(TINTORA_VERSION));
     // Colours come from the desktop's palette, light or dark; nothing here overrides it.
 }
@@ -31,3 +33,5 @@ MainMenuBar *App::mainMenuBar()
         m_menuBar = MainMenuBar::instance();
     return m_menuBar;
 }
+
+} // namespace Tintora

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using namespace Tintora;
+namespace Tintora {
 
 ProgressWheel::ProgressWheel(QWidget *parent)
     : QWidget(parent)
@@ -85,3 +85,5 @@ void ProgressWheel::paintFrame(QPainter &painter, int leadingSpoke, const QSizeF
         painter.restore();
     }
 }
+
+} // namespace Tintora

@@ -9,6 +9,8 @@
 
 #include "desktopconstants.h"
 
+namespace Tintora {
+
 // A small spinning busy indicator. It animates only while it is visible, so a hidden wheel
 // costs no timer ticks and no repaints.
 class ProgressWheel : public QWidget
@@ -36,6 +38,8 @@ private:
 
     QTimer m_timer;
     int m_leadingSpoke = 0;
-    std::array<QPixmap, Tintora::ProgressWheelSpokes> m_frames;
+    std::array<QPixmap, ProgressWheelSpokes> m_frames;
     QColor m_framesColour;
 };
+
+} // namespace Tintora

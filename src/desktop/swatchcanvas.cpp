@@ -4,7 +4,7 @@
 
 #include <QtGui/qpainter.h>
 
-using namespace Tintora;
+namespace Tintora {
 
 SwatchCanvas::SwatchCanvas(QWidget *parent)
     : QWidget(parent)
@@ -29,3 +29,5 @@ void SwatchCanvas::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
+
+} // namespace Tintora

@@ -19,7 +19,8 @@
 #include <QtWidgets/qstyle.h>
 
 using namespace Qt::StringLiterals;
-using namespace Tintora;
+
+namespace Tintora {
 
 Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, QWidget *parent)
     : QMainWindow(parent)
@@ -139,3 +140,5 @@ void Window1::showColour(QRgb colour)
     Label_G->setText(valueText(qGreen(colour)));
     Label_B->setText(valueText(qBlue(colour)));
 }
+
+} // namespace Tintora

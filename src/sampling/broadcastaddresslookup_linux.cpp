@@ -18,7 +18,7 @@
 #include <cerrno>
 #include <cstring>
 
-using Tintora::FileDescriptor;
+namespace Tintora {
 
 namespace {
 // Large enough for a whole dump of a home or office routing table in one read.
@@ -63,7 +63,7 @@ std::optional<int> BroadcastAddressLookup::Private::defaultRouteInterface()
     if (send(netlink.get(), &request, request.header.nlmsg_len, 0) < 0)
         return std::nullopt;
 
-    QVarLengthArray<Tintora::RouteEntry, ExpectedRoutes> routes;
+    QVarLengthArray<RouteEntry, ExpectedRoutes> routes;
     alignas(nlmsghdr) std::array<char, NetlinkBufferSize> buffer;
     for (;;) {
         const ssize_t length = recv(netlink.get(), buffer.data(), buffer.size(), 0);
@@ -83,7 +83,7 @@ std::optional<int> BroadcastAddressLookup::Private::defaultRouteInterface()
             if (message->nlmsg_type != RTM_NEWROUTE)
                 continue;
             const auto *route = static_cast<const rtmsg *>(NLMSG_DATA(message));
-            Tintora::RouteEntry entry;
+            RouteEntry entry;
             entry.destinationPrefixLength = route->rtm_dst_len;
             entry.unicast = route->rtm_type == RTN_UNICAST;
             quint32 table = route->rtm_table;
@@ -173,7 +173,9 @@ std::optional<QHostAddress> BroadcastAddressLookup::current()
     if (const std::optional<int> index = d->defaultRouteInterface())
         answer = d->broadcastAddressOf(*index);
     if (!answer)
-        answer = Tintora::firstInterfaceBroadcastAddress();
+        answer = firstInterfaceBroadcastAddress();
     d->lastAnswer = answer;
     return answer;
 }
+
+} // namespace Tintora

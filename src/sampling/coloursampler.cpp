@@ -10,7 +10,7 @@
 #include <QtCore/qeventloop.h>
 #include <QtCore/qvariant.h>
 
-using namespace Tintora;
+namespace Tintora {
 
 ColourSampler::ColourSampler(std::unique_ptr<ScreenCapture> capture, QObject *parent)
     : QObject(parent)
@@ -127,3 +127,5 @@ void ColourSampler::UDPSocket1_SendComplete()
 {
     Sent = true;
 }
+
+} // namespace Tintora

@@ -8,6 +8,8 @@
 #include "xcbscreencapture.h"
 #endif
 
+namespace Tintora {
+
 ScreenCapture::~ScreenCapture() = default;
 
 std::unique_ptr<ScreenCapture> ScreenCapture::create()
@@ -21,3 +23,5 @@ std::unique_ptr<ScreenCapture> ScreenCapture::create()
     qCDebug(lcCapture) << "reading pixels through the platform's screen grab";
     return std::make_unique<QtScreenCapture>();
 }
+
+} // namespace Tintora

@@ -25,6 +25,7 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 
 namespace {
 
@@ -96,15 +97,16 @@ void TestWindow1::controls_data()
 
     // The value labels are deliberately one point off each other.
     QTest::newRow("Button_Start") << u"QPushButton"_s << QRect(68, 12, 80, 20) << u"Start"_s << false << true;
-    QTest::newRow("ProgressWheel1") << u"ProgressWheel"_s << QRect(156, 16, 16, 16) << QString() << false
-                                    << false;
+    QTest::newRow("ProgressWheel1") << u"Tintora::ProgressWheel"_s << QRect(156, 16, 16, 16) << QString()
+                                    << false << false;
     QTest::newRow("Label_R") << u"QLabel"_s << QRect(90, 57, 54, 20) << u"-"_s << false << true;
     QTest::newRow("Label_R1") << u"QLabel"_s << QRect(62, 58, 21, 20) << u"R"_s << true << true;
     QTest::newRow("Label_R2") << u"QLabel"_s << QRect(62, 78, 21, 20) << u"G"_s << true << true;
     QTest::newRow("Label_R3") << u"QLabel"_s << QRect(62, 98, 21, 20) << u"B"_s << true << true;
     QTest::newRow("Label_G") << u"QLabel"_s << QRect(91, 77, 54, 20) << u"-"_s << false << true;
     QTest::newRow("Label_B") << u"QLabel"_s << QRect(91, 97, 54, 20) << u"-"_s << false << true;
-    QTest::newRow("Canvas1") << u"SwatchCanvas"_s << QRect(12, 125, 192, 108) << QString() << false << false;
+    QTest::newRow("Canvas1") << u"Tintora::SwatchCanvas"_s << QRect(12, 125, 192, 108) << QString() << false
+                             << false;
 }
 
 void TestWindow1::controls()

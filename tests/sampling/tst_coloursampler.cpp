@@ -22,6 +22,7 @@
 #include <thread>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 using namespace std::chrono_literals;
 
 namespace {
