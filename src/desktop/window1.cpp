@@ -106,6 +106,10 @@ void Window1::showEvent(QShowEvent *event)
         return;
     // The window is not mapped yet: the window manager still reads what kind of window it is.
     markAsFloatingPanel(windowHandle());
+    // Opening happens once per window; showing it again after a hide() opens nothing new.
+    if (m_opened)
+        return;
+    m_opened = true;
     Event_Opening();
 }
 
@@ -134,7 +138,8 @@ void Window1::showRunningMode(bool runningMode)
 
 void Window1::showColour(QRgb colour)
 {
-    Canvas1->setFillColour(QColor::fromRgba(colour));
+    // The swatch shows what the report carries: the colour without its alpha.
+    Canvas1->setFillColour(QColor::fromRgb(qRed(colour), qGreen(colour), qBlue(colour)));
     Canvas1->show();
     Label_R->setText(valueText(qRed(colour)));
     Label_G->setText(valueText(qGreen(colour)));

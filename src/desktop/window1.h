@@ -46,6 +46,7 @@ private:
 
     // The run state comes first: it exists before any control.
     ColourSampler m_sampler;
+    bool m_opened = false;
 
     // The window's control and handler names, kept as they are; Label_R1 to Label_R3 show the
     // letters R, G and B beside the values in Label_R, Label_G and Label_B.

@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <array>
 #include <cerrno>
@@ -25,6 +26,18 @@ namespace {
 constexpr size_t NetlinkBufferSize = 16384;
 // Routes kept from one dump; a table larger than this is cut, the default route is listed early.
 constexpr qsizetype ExpectedRoutes = 32;
+// The kernel answers a route dump at once; the lookup runs on the GUI thread, so a dump that stalls
+// gives up after this long and the reports fall back to the first broadcast-capable interface.
+constexpr timeval RouteDumpTimeout { 0, 200'000 };
+// A blocking routing socket whose reads give up after RouteDumpTimeout.
+FileDescriptor boundedRoutingSocket()
+{
+    FileDescriptor fd(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
+    if (fd.isValid() &&
+        setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &RouteDumpTimeout, sizeof RouteDumpTimeout) != 0)
+        fd.reset();
+    return fd;
+}
 } // namespace
 
 class BroadcastAddressLookup::Private
@@ -39,7 +52,7 @@ public:
     bool watching = false;
     std::optional<std::optional<QHostAddress>> lastAnswer;
 
-    FileDescriptor netlink { socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE) };
+    FileDescriptor netlink = boundedRoutingSocket();
     // Interface queries need some IPv4 socket; this one never sends.
     FileDescriptor inet { socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0) };
     quint32 sequence = 0;

@@ -29,11 +29,12 @@ using namespace Tintora;
 
 namespace {
 
-// A screen that always shows one colour, so that pressing Start samples something known.
+// A screen that always shows one colour, so that pressing Start samples something known. The colour
+// is translucent: neither the report nor the swatch may show its alpha.
 class SolidCapture : public ScreenCapture
 {
 public:
-    std::optional<QRgb> sampleMainScreen() override { return qRgb(255, 128, 0); }
+    std::optional<QRgb> sampleMainScreen() override { return qRgba(255, 128, 0, 0x40); }
     QString errorString() const override { return {}; }
 };
 
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void menuTable();
     void editItemsFollowFocusedEditor_data();
     void editItemsFollowFocusedEditor();
+    void openingRunsOnce();
 
 private:
     template<typename T = QWidget> T *control(const char *name)
@@ -77,7 +79,8 @@ void TestWindow1::initTestCase()
     QVERIFY(m_bin.isValid());
     QFile stub(m_bin.filePath(u"caffeinate"_s));
     QVERIFY(stub.open(QIODevice::WriteOnly));
-    stub.write("#!/bin/sh\nexit 0\n");
+    // It counts its starts, one line each.
+    stub.write("#!/bin/sh\necho started >> \"$(dirname \"$0\")/starts\"\n");
     stub.close();
     stub.setPermissions(stub.permissions() | QFile::ExeOwner);
     qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
@@ -328,6 +331,22 @@ void TestWindow1::editItemsFollowFocusedEditor()
         bar->findChild<QAction *>(u"EditClear"_s)->trigger();
         QCOMPARE(edit->text(), QString());
     }
+}
+
+// Hiding and showing the window again is no second opening: one keep-awake command per window.
+void TestWindow1::openingRunsOnce()
+{
+    const auto starts = [this] {
+        QFile log(m_bin.filePath(u"starts"_s));
+        return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : qsizetype(0);
+    };
+    QTRY_COMPARE(starts(), 1);
+    m_window->hide();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Long enough for a detached shell to start its command.
+    QTest::qWait(1000);
+    QCOMPARE(starts(), 1);
 }
 
 QTEST_MAIN(TestWindow1)

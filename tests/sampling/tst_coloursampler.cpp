@@ -195,15 +195,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<Failure>("failure");
         QTest::addColumn<QString>("warning");
+        // The line that ends the failure, at the failure's level: a log that shows one shows both.
+        QTest::addColumn<QString>("recovery");
 
-        QTest::newRow("capture yields nothing") << Failure::Capture << u"cannot sample the screen"_s;
-        QTest::newRow("no broadcast-capable interface") << Failure::LinkDown << u"no broadcast-capable"_s;
-        QTest::newRow("write fails") << Failure::NoRoute << u"cannot send a report"_s;
+        QTest::newRow("capture yields nothing")
+            << Failure::Capture << u"cannot sample the screen"_s << u"sampling the screen again"_s;
+        QTest::newRow("no broadcast-capable interface")
+            << Failure::LinkDown << u"no broadcast-capable"_s << u"sending reports to"_s;
+        QTest::newRow("write fails") << Failure::NoRoute << u"cannot send a report"_s
+                                     << u"reports are being sent again"_s;
     }
     void failuresSkipTicksAndAreReportedOnce()
     {
         QFETCH(Failure, failure);
         QFETCH(QString, warning);
+        QFETCH(QString, recovery);
         const QString device = m_net->senderDevice();
 
         m_sampler->Button_Start_Pressed();
@@ -234,6 +240,7 @@ private Q_SLOTS:
         QVERIFY2(cpuShare < MaxCpuShare, qPrintable(u"CPU share %1 while failing"_s.arg(cpuShare)));
 
         // Whatever left during the failure is gone; once mended, reports flow again.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(recovery));
         switch (failure) {
         case Failure::Capture:
             m_capture->failing = false;
