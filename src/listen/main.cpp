@@ -2,8 +2,8 @@
 #include "listenoptions.h"
 #include "reportlistener.h"
 #include "reportprinter.h"
-#include "tintora-config.h"
 #include "signalwatcher.h"
+#include "tintora-config.h"
 
 #include <QtCore/qcoreapplication.h>
 
