@@ -17,10 +17,9 @@ if [ "${1:-}" != --inside ]; then
         echo "build the default preset first" >&2
         exit 1
     fi
-    # shellcheck source=../tests/support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
+    # shellcheck source=../tests/support/script-lib.sh
+    . "$support/script-lib.sh"
+    enter_namespaces || exit $?
     "$support/with-xvfb.sh" --screen 1920x1080 --wm -- "$0" --inside "$seconds"
     exit 0
 fi

@@ -10,10 +10,9 @@ support=$here/../tests/support
 
 if [ "${1:-}" != --inside ]; then
     command -v perf >/dev/null || { echo "perf is not installed" >&2; exit 1; }
-    # shellcheck source=../tests/support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
+    # shellcheck source=../tests/support/script-lib.sh
+    . "$support/script-lib.sh"
+    enter_namespaces || exit $?
     "$support/with-xvfb.sh" --screen 1920x1080 --wm -- "$0" --inside "${1:-20}"
     exit 0
 fi

@@ -16,10 +16,9 @@ if [ "${1:-}" != --inside ]; then
         echo "build the default preset first" >&2
         exit 1
     }
-    # shellcheck source=../tests/support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
+    # shellcheck source=../tests/support/script-lib.sh
+    . "$support/script-lib.sh"
+    enter_namespaces || exit $?
     raw=$(mktemp)
     "$support/with-xvfb.sh" --screen 1920x1080 --wm -- "$0" --inside "$runs" | tee "$raw"
     echo

@@ -19,10 +19,9 @@ if [ "${1:-}" != --inside ]; then
         echo "build the default preset first" >&2
         exit 1
     }
-    # shellcheck source=../tests/support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
+    # shellcheck source=../tests/support/script-lib.sh
+    . "$support/script-lib.sh"
+    enter_namespaces || exit $?
     raw=$(mktemp)
     for size in 1920x1080 3840x2160; do
         for screen in still changing; do

@@ -17,6 +17,8 @@ packages=(
     dbus python3 python3-dbusmock
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev
+    # the shell scripts' checker (scripts/check-scripts.sh)
+    shellcheck
 )
 
 missing=()

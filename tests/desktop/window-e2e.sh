@@ -3,17 +3,16 @@
 # manager, sending inside a private network namespace to a receiver in another one.
 #   window-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN
 # Exits 77 (skipped) without root, Xvfb or openbox; nothing is sent then.
+# shellcheck disable=SC2086 # the regions ("x y w h") are split into words on purpose
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-support=$here/../support
+
+# shellcheck source=e2e-lib.sh
+. "$here/e2e-lib.sh"
 
 if [ "${1:-}" != --inside ]; then
-    # shellcheck source=../support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
     status=0
-    "$support/with-xvfb.sh" --screen 1280x1024 --wm -- "$0" --inside "$@" || status=$?
+    in_namespaces_and_xvfb --screen 1280x1024 --wm -- "$0" --inside "$@" || status=$?
     exit $status
 fi
 shift
@@ -21,17 +20,7 @@ tintora=$1
 probe=$2
 listen=$3
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# shellcheck source=e2e-lib.sh
-. "$here/e2e-lib.sh"
+start_cleanup
 
 pattern='#ff8000'
 report='255,128,0'
