@@ -158,26 +158,26 @@ MainMenuBar::MainMenuBar(QWidget *parent)
 {
     setObjectName(u"MainMenuBar"_s);
 
-    m_fileMenu = newMenu(this, "FileMenu", u"&File"_s);
-    m_fileQuit = newItem(m_fileMenu, "FileQuit", u"&Quit"_s);
+    m_fileMenu = newMenu(this, "FileMenu", tr("&File"));
+    m_fileQuit = newItem(m_fileMenu, "FileQuit", tr("&Quit"));
     m_fileQuit->setShortcut(quitShortcut());
     m_fileQuit->setMenuRole(QAction::QuitRole);
     // The standard quit: every window is asked to close, then the event loop ends with status 0.
     connect(m_fileQuit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    m_editMenu = newMenu(this, "EditMenu", u"&Edit"_s);
-    m_editUndo = newItem(m_editMenu, "EditUndo", u"&Undo"_s);
+    m_editMenu = newMenu(this, "EditMenu", tr("&Edit"));
+    m_editUndo = newItem(m_editMenu, "EditUndo", tr("&Undo"));
     m_editUndo->setShortcuts(QKeySequence::Undo);
     m_editSeparator1 = newSeparator(m_editMenu, "EditSeparator1");
-    m_editCut = newItem(m_editMenu, "EditCut", u"Cu&t"_s);
+    m_editCut = newItem(m_editMenu, "EditCut", tr("Cu&t"));
     m_editCut->setShortcuts(QKeySequence::Cut);
-    m_editCopy = newItem(m_editMenu, "EditCopy", u"&Copy"_s);
+    m_editCopy = newItem(m_editMenu, "EditCopy", tr("&Copy"));
     m_editCopy->setShortcuts(QKeySequence::Copy);
-    m_editPaste = newItem(m_editMenu, "EditPaste", u"&Paste"_s);
+    m_editPaste = newItem(m_editMenu, "EditPaste", tr("&Paste"));
     m_editPaste->setShortcuts(QKeySequence::Paste);
-    m_editClear = newItem(m_editMenu, "EditClear", u"&Delete"_s);
+    m_editClear = newItem(m_editMenu, "EditClear", tr("&Delete"));
     m_editSeparator2 = newSeparator(m_editMenu, "EditSeparator2");
-    m_editSelectAll = newItem(m_editMenu, "EditSelectAll", u"Select &All"_s);
+    m_editSelectAll = newItem(m_editMenu, "EditSelectAll", tr("Select &All"));
     m_editSelectAll->setShortcuts(QKeySequence::SelectAll);
 
     connect(m_editUndo, &QAction::triggered, this, [] { focusedEditor().undo(); });
@@ -187,7 +187,7 @@ MainMenuBar::MainMenuBar(QWidget *parent)
     connect(m_editClear, &QAction::triggered, this, [] { focusedEditor().deleteSelection(); });
     connect(m_editSelectAll, &QAction::triggered, this, [] { focusedEditor().selectAll(); });
 
-    m_helpMenu = newMenu(this, "HelpMenu", u"&Help"_s);
+    m_helpMenu = newMenu(this, "HelpMenu", tr("&Help"));
 
     // Automatic enabling: re-judge the Edit items whenever what they would act on may have changed.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { watchFocus(now); });

@@ -7,8 +7,6 @@
 
 #include <array>
 
-#include "desktopconstants.h"
-
 namespace Tintora {
 
 // A small spinning busy indicator. It animates only while it is visible, so a hidden wheel
@@ -36,9 +34,12 @@ private:
     void renderFrames();
     void paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size) const;
 
+    // A ring of spokes whose bright spoke goes round once a second.
+    static constexpr int Spokes = 12;
+
     QTimer m_timer;
     int m_leadingSpoke = 0;
-    std::array<QPixmap, ProgressWheelSpokes> m_frames;
+    std::array<QPixmap, Spokes> m_frames;
     QColor m_framesColour;
 };
 

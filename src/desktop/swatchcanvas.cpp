@@ -1,10 +1,13 @@
 #include "swatchcanvas.h"
 
-#include "desktopconstants.h"
-
 #include <QtGui/qpainter.h>
 
 namespace Tintora {
+
+namespace {
+// A square-cornered rectangle with a thin black border, white until the first sample.
+constexpr int SwatchBorderWidth = 1;
+} // namespace
 
 SwatchCanvas::SwatchCanvas(QWidget *parent)
     : QWidget(parent)
