@@ -10,11 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=e2e-lib.sh
 . "$here/e2e-lib.sh"
 
-if [ "${1:-}" != --inside ]; then
-    status=0
-    in_namespaces_and_xvfb --screen 1280x1024 --wm -- "$0" --inside "$@" || status=$?
-    exit $status
-fi
+[ "${1:-}" = --inside ] || run_inside_and_exit --screen 1280x1024 --wm -- "$0" --inside "$@"
 shift
 tintora=$1
 probe=$2

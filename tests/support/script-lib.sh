@@ -40,6 +40,22 @@ in_namespaces_and_xvfb() {
     return $status
 }
 
+# The same, then exits with the command's status: the opening of a script that runs itself again
+# inside, as in: [ "${1:-}" = --inside ] || run_inside_and_exit --wm -- "$0" --inside "$@"
+run_inside_and_exit() {
+    local status=0
+    in_namespaces_and_xvfb "$@" || status=$?
+    exit "$status"
+}
+
+# Stops the script unless the named programs are built (in $TINTORA_BUILD, or the default preset's).
+require_build() { # program...
+    local bin=${TINTORA_BUILD:-$script_lib_dir/../../build/default}/bin program
+    for program in "$@"; do
+        [ -x "$bin/$program" ] || { echo "build the default preset first" >&2; exit 1; }
+    done
+}
+
 wait_for_window() { # name pattern -> window id; fails after 10 s
     local id=
     for _ in $(seq 100); do
