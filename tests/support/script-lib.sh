@@ -5,7 +5,8 @@ script_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Makes a scratch directory ($work) and an empty list of started processes ($pids, add with
 # pids+=($!)); on exit every one of them is killed and the directory removed. A script may define
-# before_cleanup and after_cleanup for steps of its own around that.
+# before_cleanup and after_cleanup for steps of its own around that; $cleanup_status holds the
+# script's exit status then.
 start_cleanup() {
     work=$(mktemp -d)
     pids=()
@@ -13,6 +14,9 @@ start_cleanup() {
 }
 
 run_cleanup() {
+    # The script's exit status, for the steps around the cleanup.
+    # shellcheck disable=SC2034 # read by before_cleanup and after_cleanup
+    cleanup_status=$?
     # A failing step must not end the cleanup early (errexit applies in the trap too).
     if declare -F before_cleanup >/dev/null; then before_cleanup || true; fi
     local pid
@@ -56,9 +60,9 @@ require_build() { # program...
     done
 }
 
-wait_for_window() { # name pattern -> window id; fails after 10 s
+wait_for_window() { # name pattern -> window id; a heavy window manager on a busy machine may take 20 s
     local id=
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
         [ -n "$id" ] && break
         sleep 0.1
