@@ -23,6 +23,8 @@ packages=(
     xfwm4 mutter kwin-x11 kwin-style-breeze libgl1-mesa-dri
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev
+    # the shell scripts' checker (scripts/check-scripts.sh)
+    shellcheck
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "capturebackend.h"
 #include "qtscreencapture.h"
 #include "samplinglog.h"
+#include "tintora-config.h"
 #include "unavailablecapture.h"
 
 #include <QtCore/qcoreapplication.h>
@@ -10,10 +11,10 @@
 #include <QtGui/qguiapplication.h>
 
 // The one place that knows which backends this build has.
-#ifdef TINTORA_HAVE_XCB
+#if TINTORA_HAVE_XCB
 #include "xcbscreencapture.h"
 #endif
-#ifdef TINTORA_HAVE_WAYLAND
+#if TINTORA_HAVE_WAYLAND
 #include "wlrscreencopycapture.h"
 #endif
 
@@ -28,7 +29,7 @@ bool isWaylandSession()
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
         QGuiApplication::platformName().startsWith("wayland"_L1))
         return true;
-#ifdef TINTORA_HAVE_XCB
+#if TINTORA_HAVE_XCB
     return XcbScreenCapture::applicationRunsOnXWayland();
 #else
     return false;
@@ -39,7 +40,7 @@ std::unique_ptr<ScreenCapture> createBackend(CaptureBackend backend, bool waylan
 {
     switch (backend) {
     case CaptureBackend::X11:
-#ifdef TINTORA_HAVE_XCB
+#if TINTORA_HAVE_XCB
         if (waylandSession) {
             *why = u"on XWayland the X11 root window shows no Wayland windows"_s;
             return nullptr;
@@ -50,7 +51,7 @@ std::unique_ptr<ScreenCapture> createBackend(CaptureBackend backend, bool waylan
         return nullptr;
 #endif
     case CaptureBackend::WlrScreencopy:
-#ifdef TINTORA_HAVE_WAYLAND
+#if TINTORA_HAVE_WAYLAND
         return WlrScreencopyCapture::connectToCompositor(why);
 #else
         *why = u"this build has no Wayland support"_s;
@@ -83,11 +84,13 @@ CaptureBackend requestedBackend()
 
 } // namespace
 
+namespace Tintora {
+
 ScreenCapture::~ScreenCapture() = default;
 
 QString ScreenCapture::failureSummary() const
 {
-    return QCoreApplication::translate("ScreenCapture", "The screen cannot be read");
+    return QCoreApplication::translate("Tintora::ScreenCapture", "The screen cannot be read");
 }
 
 std::unique_ptr<ScreenCapture> ScreenCapture::create()
@@ -106,9 +109,11 @@ std::unique_ptr<ScreenCapture> ScreenCapture::create()
     const QString details = reasons.join(u"; "_s);
     qCWarning(lcCaptureChoice).noquote() << "no way to read the screen here:" << details;
     const QString summary = requested == CaptureBackend::Portal
-        ? QCoreApplication::translate("ScreenCapture",
+        ? QCoreApplication::translate("Tintora::ScreenCapture",
                                       "Screen sharing through the desktop portal is not available")
-        : QCoreApplication::translate("ScreenCapture",
+        : QCoreApplication::translate("Tintora::ScreenCapture",
                                       "This desktop does not let applications read the screen");
     return std::make_unique<UnavailableCapture>(summary, details);
 }
+
+} // namespace Tintora

@@ -46,17 +46,17 @@ constexpr uint32_t ScreencopyBufferDoneSince = 3;
 
 QString noCompositorSummary()
 {
-    return QCoreApplication::translate("ScreenCapture", "The connection to the desktop was lost");
+    return QCoreApplication::translate("Tintora::ScreenCapture", "The connection to the desktop was lost");
 }
 
 QString refusedSummary()
 {
-    return QCoreApplication::translate("ScreenCapture", "The desktop refused to copy the screen");
+    return QCoreApplication::translate("Tintora::ScreenCapture", "The desktop refused to copy the screen");
 }
 
 QString noScreenSummary()
 {
-    return QCoreApplication::translate("ScreenCapture", "There is no screen to read");
+    return QCoreApplication::translate("Tintora::ScreenCapture", "There is no screen to read");
 }
 } // namespace
 
