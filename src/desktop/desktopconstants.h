@@ -9,7 +9,10 @@
 // device-independent pixels), measured from the top-left corner of the window's content.
 namespace Tintora {
 
+// The name people see; desktops know the application by its id (TINTORA_APP_ID) instead.
 inline constexpr char ApplicationName[] = "Tintora";
+// The command's name in its messages.
+inline constexpr char ProgramName[] = "tintora";
 inline constexpr char WindowTitle[] = "Tintora";
 
 // The content below the menu bar; the window never changes size.
@@ -45,6 +48,17 @@ inline constexpr std::chrono::milliseconds ProgressWheelRevolution { 1000 };
 inline constexpr double ProgressWheelInnerRadius = 0.45;
 inline constexpr double ProgressWheelSpokeWidth = 0.22;
 inline constexpr double ProgressWheelFaintestOpacity = 0.15;
+
+// Exit statuses besides 0 for a normal end.
+inline constexpr int ExitNoDisplay = 1;
+inline constexpr int ExitUsage = 2;
+
+// What Qt goes by when it chooses and opens a display; named when none could be opened.
+inline constexpr const char *DisplayVariables[] = { "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
+                                                    "QT_QPA_PLATFORM" };
+
+// The application's icon inside the executable, for desktops whose icon theme lacks it.
+inline constexpr char BundledIconPath[] = ":/tintora/tintora.svg";
 
 // Keeps the computer awake for an hour. The trailing "&" lets the shell return at once while
 // the command goes on in the background.

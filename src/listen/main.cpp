@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
         std::fputs(qPrintable(commandLine.helpText()), stdout);
         return 0;
     case ListenCommandLine::Outcome::Version:
-        std::printf("tintora-listen %s\n", TINTORA_VERSION);
+        std::printf("tintora-listen %s\n", qPrintable(QCoreApplication::applicationVersion()));
         return 0;
     case ListenCommandLine::Outcome::Error:
         std::fprintf(stderr, "tintora-listen: %s\nTry \"tintora-listen --help\".\n",

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole application from the outside: the real binary on a virtual X server with a real window
 # manager, sending inside a private network namespace to a receiver in another one.
-#   window-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN
+#   TINTORA_TEST_APP_ID=ID window-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN
+# TINTORA may be the build tree's or an installed one.
 # Exits 77 (skipped) without root, Xvfb or openbox; nothing is sent then.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -86,6 +87,10 @@ for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT FULLSCREEN RESIZE; do
     check "no $action action" bash -c "! grep -q _NET_WM_ACTION_$action <<<'$props'"
 done
 check "close action offered" grep -q _NET_WM_ACTION_CLOSE <<<"$props"
+# Desktops match the window to its desktop entry by the application id, and show its icon.
+check "window class is the application id" \
+    bash -c "xprop -id $wid WM_CLASS | grep -q '\"$TINTORA_TEST_APP_ID\"\$'"
+check "window has an icon" bash -c "xprop -id $wid _NET_WM_ICON | grep -q 'Icon ('"
 
 geometry() { # window -> "x y w h" of its content
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}'
