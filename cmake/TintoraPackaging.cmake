@@ -22,10 +22,12 @@ set(CPACK_PACKAGE_NAME tintora)
 set(CPACK_PACKAGE_VENDOR "The Tintora project")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "broadcast the colour at the centre of the screen on the LAN")
+# Lines of at most 80 characters, as Debian wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "While it is switched on, Tintora samples the pixel at the centre of the main screen eight times a
-second, shows it in a small window that floats above all others, and broadcasts it on the local network
-as the UDP datagram \"R,G,B\" to port 8345, for ambient lights, LED bridges and any other listener.
+    "While it is switched on, Tintora samples the pixel at the centre of the main
+screen eight times a second, shows it in a small window that floats above all
+others, and broadcasts it on the local network as a UDP datagram with the text
+R,G,B to port 8345, for ambient lights, LED bridges and any other listener.
 tintora-listen shows the reports as they arrive.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Debug information stays in the build tree.
