@@ -26,9 +26,9 @@ app_id=$(dpkg-deb -c "$deb" | sed -n 's#.*/usr/share/applications/\(.*\)\.deskto
 check "the package is tintora, with an application id ($app_id)" test "$package" = tintora -a -n "$app_id"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 
-# Errors fail; the warnings kept are listed in README.md under "Install".
+# Errors and warnings fail (infos do not: lintian counts missing hardening flags among them).
 echo "--- lintian"
-lintian --fail-on error "$deb" || fail "lintian found errors"
+lintian --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
 
 # What the package holds, to check after the purge that none of it is left.
 mapfile -t files < <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
@@ -40,6 +40,8 @@ purge() { DEBIAN_FRONTEND=noninteractive apt-get purge -y "$package" >/dev/null 
 trap purge EXIT
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb"
 
+# desktop-file-validate exits 0 on hints too; only a silent run is clean.
+# shellcheck disable=SC2016 # expanded by the inner shell
 check "the desktop entry passes desktop-file-validate" \
     bash -c 'test -z "$(desktop-file-validate "$1" 2>&1)"' - "/usr/share/applications/$app_id.desktop"
 check "the AppStream data passes appstreamcli validate" \
