@@ -2,6 +2,9 @@
 
 #include "desktopconstants.h"
 #include "mainmenubar.h"
+#include "tintora-config.h"
+
+namespace Tintora {
 
 void App::prepare()
 {
@@ -41,3 +44,5 @@ MainMenuBar *App::mainMenuBar()
         m_menuBar = MainMenuBar::instance();
     return m_menuBar;
 }
+
+} // namespace Tintora

@@ -14,6 +14,7 @@ using namespace Tintora;
 
 int main(int argc, char **argv)
 {
+    using namespace Tintora;
     App::prepare();
 
     // Read before the application object exists, which needs a display.

@@ -2,6 +2,7 @@
 #include "keepawakecontroller.h"
 #include "optionparser.h"
 #include "signalwatcher.h"
+#include "tintora-config.h"
 
 #include <QtCore/qcoreapplication.h>
 

@@ -3,6 +3,7 @@
 
 #include "app.h"
 #include "desktopconstants.h"
+#include "tintora-config.h"
 
 #include <QtCore/qdir.h>
 #include <QtCore/qfile.h>
@@ -69,7 +70,7 @@ void TestAppIcon::fromTheme()
                       ThemeIconSvg));
     QIcon::setThemeSearchPaths({ themes });
 
-    const QImage image = imageOf(App::applicationIcon());
+    const QImage image = imageOf(Tintora::App::applicationIcon());
     QVERIFY(!image.isNull());
     QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0, 255, 0));
 }
@@ -78,7 +79,7 @@ void TestAppIcon::bundledWithoutTheme()
 {
     QIcon::setThemeSearchPaths({ m_dir.filePath(u"empty"_s) });
 
-    const QImage image = imageOf(App::applicationIcon());
+    const QImage image = imageOf(Tintora::App::applicationIcon());
     QVERIFY(!image.isNull());
     QCOMPARE(image, imageOf(QIcon(QString::fromLatin1(Tintora::BundledIconPath))));
 }

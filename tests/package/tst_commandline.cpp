@@ -4,6 +4,7 @@
 // outside.
 
 #include "netnspair.h"
+#include "tintora-config.h"
 
 #include <QtCore/qfile.h>
 #include <QtCore/qprocess.h>
@@ -94,7 +95,7 @@ void TestCommandLine::programs_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    const QString version = QRegularExpression::escape(QStringLiteral(TINTORA_TEST_VERSION));
+    const QString version = QRegularExpression::escape(QStringLiteral(TINTORA_VERSION));
     const QString tintora = QStringLiteral(TINTORA_TEST_TINTORA);
     const QString listen = QStringLiteral(TINTORA_TEST_LISTEN);
     const QString helper = QStringLiteral(TINTORA_TEST_CAFFEINATE);
