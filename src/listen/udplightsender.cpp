@@ -1,0 +1,163 @@
+#include "udplightsender.h"
+
+#include "forwardconstants.h"
+#include "forwardlog.h"
+
+#include <QtNetwork/qhostinfo.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace Tintora {
+
+namespace {
+
+std::chrono::nanoseconds now()
+{
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+} // namespace
+
+UdpLightSender::UdpLightSender(const QString &name, const QString &host, quint16 port, Encoder encoder,
+                               QObject *parent)
+    : LightSender(parent)
+    , m_name(name)
+    , m_host(host)
+    , m_port(port)
+    , m_encoder(std::move(encoder))
+    , m_lookupDelay(LookupRetryFirst)
+    , m_lookupRetry(this)
+    , m_failures(UdpRecoveryQuiet)
+{
+    m_lookupRetry.setSingleShot(true);
+    connect(&m_lookupRetry, &QTimer::timeout, this, &UdpLightSender::lookUp);
+}
+
+UdpLightSender::~UdpLightSender()
+{
+    closeSocket();
+}
+
+void UdpLightSender::start()
+{
+    const QHostAddress literal(m_host);
+    if (!literal.isNull()) {
+        m_address = literal;
+        openSocket();
+        return;
+    }
+    lookUp();
+}
+
+void UdpLightSender::lookUp()
+{
+    m_lookupPending = true;
+    QHostInfo::lookupHost(m_host, this, &UdpLightSender::lookedUp);
+}
+
+void UdpLightSender::lookedUp(const QHostInfo &info)
+{
+    m_lookupPending = false;
+    const QList<QHostAddress> addresses = info.addresses();
+    if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
+        fail(u"cannot look up %1: %2; trying again in %3 s"_s.arg(m_host, info.errorString())
+                 .arg(m_lookupDelay.count()));
+        m_lookupRetry.start(m_lookupDelay);
+        m_lookupDelay = std::min(m_lookupDelay * 2, std::chrono::seconds(LookupRetryMax));
+        return;
+    }
+    // IPv4 first: what a LED controller on the LAN is most likely to answer on.
+    const auto ipv4 = std::find_if(addresses.cbegin(), addresses.cend(), [](const QHostAddress &a) {
+        return a.protocol() == QAbstractSocket::IPv4Protocol;
+    });
+    m_address = ipv4 != addresses.cend() ? *ipv4 : addresses.constFirst();
+    m_lookupDelay = LookupRetryFirst;
+    qCDebug(lcForward, "%s: %s is %s", qPrintable(m_name), qPrintable(m_host), qPrintable(m_address->toString()));
+    openSocket();
+}
+
+bool UdpLightSender::openSocket()
+{
+    if (m_socket >= 0)
+        return true;
+    if (!m_address)
+        return false;
+    const bool ipv6 = m_address->protocol() == QAbstractSocket::IPv6Protocol;
+    const int fd = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        fail(u"cannot open a UDP socket: %1"_s.arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    sockaddr_storage storage {};
+    socklen_t length = 0;
+    if (ipv6) {
+        auto *address = reinterpret_cast<sockaddr_in6 *>(&storage);
+        address->sin6_family = AF_INET6;
+        address->sin6_port = htons(m_port);
+        const Q_IPV6ADDR bytes = m_address->toIPv6Address();
+        std::memcpy(&address->sin6_addr, bytes.c, sizeof bytes.c);
+        address->sin6_scope_id = m_address->scopeId().toUInt();
+        length = sizeof *address;
+    } else {
+        auto *address = reinterpret_cast<sockaddr_in *>(&storage);
+        address->sin_family = AF_INET;
+        address->sin_port = htons(m_port);
+        address->sin_addr.s_addr = htonl(m_address->toIPv4Address());
+        length = sizeof *address;
+    }
+    // Connecting a UDP socket only picks the route; it fails when there is none.
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&storage), length) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail(QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
+    m_socket = fd;
+    return true;
+}
+
+void UdpLightSender::closeSocket()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+    m_socket = -1;
+}
+
+bool UdpLightSender::send(const ForwardColour &colour)
+{
+    if (!m_address) {
+        // Before the first lookup has answered there is nothing to say yet; a failed one has said so.
+        return false;
+    }
+    if (!openSocket())
+        return false;
+    for (const QByteArray &packet : m_encoder(colour)) {
+        if (::send(m_socket, packet.constData(), size_t(packet.size()), 0) < 0) {
+            const int error = errno;
+            // A full send buffer drops this update; anything else may be for good, so the route is
+            // looked up afresh on the next send.
+            if (error != EAGAIN && error != EWOULDBLOCK && error != ENOBUFS && error != ECONNREFUSED)
+                closeSocket();
+            fail(QString::fromLocal8Bit(std::strerror(error)));
+            return false;
+        }
+    }
+    if (m_failures.succeeded(now()))
+        qCInfo(lcForward, "%s: forwarding again", qPrintable(m_name));
+    return true;
+}
+
+void UdpLightSender::fail(const QString &reason)
+{
+    if (m_failures.failed(now()))
+        qCWarning(lcForward, "%s: %s (said once until it works again)", qPrintable(m_name), qPrintable(reason));
+}
+
+} // namespace Tintora
