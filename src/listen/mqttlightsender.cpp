@@ -134,18 +134,21 @@ void MqttLightSender::lookedUp(const QHostInfo &info)
 
 void MqttLightSender::connectTo(const QString &address)
 {
-    const QByteArray host = address.toLatin1();
-    // With an address, connecting only starts a non-blocking connect; when it fails at once, the loop
-    // thread tries again all the same.
-    const int result = mosquitto_connect_async(m_client, host.constData(), m_target.port, MqttKeepAliveSeconds);
-    if (result != MOSQ_ERR_SUCCESS)
-        fail(u"cannot connect to the broker: %1"_s.arg(QString::fromLocal8Bit(mosquitto_strerror(result))));
+    // The loop thread goes first: once it runs, a connection that fails (at once or later) is its to
+    // retry. Started the other way round, a connect refused at once would leave it waiting for good.
     if (!m_loopRunning) {
         const int loop = mosquitto_loop_start(m_client);
         m_loopRunning = loop == MOSQ_ERR_SUCCESS;
-        if (!m_loopRunning)
+        if (!m_loopRunning) {
             fail(u"cannot start the MQTT thread: %1"_s.arg(QString::fromLocal8Bit(mosquitto_strerror(loop))));
+            return;
+        }
     }
+    const QByteArray host = address.toLatin1();
+    // With an address, this only starts a non-blocking connect.
+    const int result = mosquitto_connect_async(m_client, host.constData(), m_target.port, MqttKeepAliveSeconds);
+    if (result != MOSQ_ERR_SUCCESS)
+        fail(u"cannot connect to the broker: %1"_s.arg(QString::fromLocal8Bit(mosquitto_strerror(result))));
 }
 
 void MqttLightSender::onConnect(mosquitto *, void *self, int result)

@@ -146,6 +146,9 @@ send 0.125 $(for _ in $(seq 21); do printf '0,0,255 '; done)
 send 0.01 $(for i in $(seq 10); do printf '%d,100,200 ' "$i"; done)
 sleep 0.6
 stop_listen forward
+# The discovery config is retained: a subscriber that comes later still gets it.
+"${tx[@]}" mosquitto_sub -h "$NETNS_TX_ADDR" -t 'homeassistant/#' -C 1 -W 5 -F '%U %r %t %p' \
+    >"$workdir/retained.sub" 2>&1
 check main "$workdir"
 
 echo "== a broker down at start comes up later and restarts; names that do and do not resolve"
