@@ -17,6 +17,8 @@ packages=(
     dbus python3 python3-dbusmock
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev
+    # tintora-listen --forward to MQTT: libmosquitto, and a real broker and client for its tests
+    libmosquitto-dev mosquitto mosquitto-clients
 )
 
 missing=()
