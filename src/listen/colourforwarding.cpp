@@ -14,17 +14,17 @@ std::unique_ptr<LightSender> createSender(const ForwardTarget &target, const For
     const QString name = target.displayName();
     switch (target.kind) {
     case ForwardTarget::Kind::Wled:
-        return std::make_unique<UdpLightSender>(name, target.host, target.port,
-                                                [leds = target.leds, timeout = target.timeoutSeconds](
-                                                    const ForwardColour &colour) {
-                                                    return wledPackets(colour, leds, timeout);
-                                                });
+        return std::make_unique<UdpLightSender>(
+            name, target.host, target.port,
+            [leds = target.leds, timeout = target.timeoutSeconds](const ForwardColour &colour) {
+                return wledPackets(colour, leds, timeout);
+            });
     case ForwardTarget::Kind::Ddp:
-        return std::make_unique<UdpLightSender>(name, target.host, target.port,
-                                                [leds = target.leds, sequence = quint8(0)](
-                                                    const ForwardColour &colour) mutable {
-                                                    return ddpPackets(colour, leds, sequence);
-                                                });
+        return std::make_unique<UdpLightSender>(
+            name, target.host, target.port,
+            [leds = target.leds, sequence = quint8(0)](const ForwardColour &colour) mutable {
+                return ddpPackets(colour, leds, sequence);
+            });
     case ForwardTarget::Kind::Mqtt:
         return createMqttSender(target, options.haDiscovery);
     }

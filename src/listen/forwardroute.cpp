@@ -13,8 +13,8 @@ ForwardPacer::Time now()
 
 } // namespace
 
-ForwardRoute::ForwardRoute(const QString &name, std::unique_ptr<LightSender> sender, const ForwardPacer &pacer,
-                           QObject *parent)
+ForwardRoute::ForwardRoute(const QString &name, std::unique_ptr<LightSender> sender,
+                           const ForwardPacer &pacer, QObject *parent)
     : QObject(parent)
     , m_sender(std::move(sender))
     , m_pacer(pacer)
@@ -79,7 +79,8 @@ void ForwardRoute::schedule(ForwardPacer::Time now)
         return;
     }
     // Rounded up, so that the pacer finds the time has come when the timer fires.
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(*due - now, ForwardPacer::Time::zero()));
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(std::max(*due - now, ForwardPacer::Time::zero()));
     m_timer.start(wait);
 }
 

@@ -52,8 +52,8 @@ QString ForwardTarget::displayName() const
     case Kind::Ddp:
         return u"%1://%2:%3?leds=%4"_s.arg(QLatin1StringView(DdpScheme), hostText(host)).arg(port).arg(leds);
     case Kind::Mqtt:
-        return u"%1://%2%3:%4/%5"_s.arg(QLatin1StringView(MqttScheme), user.isEmpty() ? QString() : user + u'@',
-                                        hostText(host))
+        return u"%1://%2%3:%4/%5"_s
+            .arg(QLatin1StringView(MqttScheme), user.isEmpty() ? QString() : user + u'@', hostText(host))
             .arg(port)
             .arg(topic);
     }
@@ -77,8 +77,9 @@ ForwardTargetParse parseForwardTarget(const QString &text)
 {
     const QString shown = u"\"%1\""_s.arg(text);
     if (!text.contains(u"://"_s))
-        return failure(u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N or mqtt://HOST/TOPIC"_s.arg(
-            shown));
+        return failure(
+            u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N or mqtt://HOST/TOPIC"_s.arg(
+                shown));
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return failure(u"%1 is not a valid URL: %2"_s.arg(shown, url.errorString()));
@@ -162,10 +163,11 @@ ForwardTargetParse parseForwardTarget(const QString &text)
             const std::optional<int> timeout =
                 boundedNumber(value, WledMinTimeoutSeconds, WledMaxTimeoutSeconds);
             if (!timeout)
-                return failure(u"%1: timeout must be a number of seconds from %2 to %3, not \"%4\""_s.arg(shown)
-                                   .arg(WledMinTimeoutSeconds)
-                                   .arg(WledMaxTimeoutSeconds)
-                                   .arg(value));
+                return failure(
+                    u"%1: timeout must be a number of seconds from %2 to %3, not \"%4\""_s.arg(shown)
+                        .arg(WledMinTimeoutSeconds)
+                        .arg(WledMaxTimeoutSeconds)
+                        .arg(value));
             target.timeoutSeconds = *timeout;
         } else {
             return failure(u"%1: unknown option \"%2\" for %3://"_s.arg(shown, key, scheme));

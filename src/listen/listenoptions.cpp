@@ -40,11 +40,11 @@ ListenCommandLine::ListenCommandLine()
     , m_haDiscoveryOption(u"ha-discovery"_s,
                           u"Also publish a Home Assistant MQTT discovery config for a sensor of each mqtt:// "
                           "target's topic."_s)
-    , m_passwordFileOption(u"mqtt-password-file"_s,
-                           u"Read the password of mqtt:// targets that name a user but no password from the "
-                           "first line of FILE (otherwise from $%1)."_s.arg(
-                               QLatin1StringView(MqttPasswordVariable)),
-                           u"FILE"_s)
+    , m_passwordFileOption(
+          u"mqtt-password-file"_s,
+          u"Read the password of mqtt:// targets that name a user but no password from the "
+          "first line of FILE (otherwise from $%1)."_s.arg(QLatin1StringView(MqttPasswordVariable)),
+          u"FILE"_s)
     , m_helpOption({ u"h"_s, u"help"_s }, u"Show this help and exit."_s)
     , m_versionOption({ u"v"_s, u"version"_s }, u"Show the version and exit."_s)
 {
@@ -152,8 +152,8 @@ ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
     bool ok = false;
     const int minInterval = m_parser.value(m_minIntervalOption).toInt(&ok);
     if (!ok || minInterval < 0 || minInterval > MaxMinInterval.count())
-        return fail(u"--min-interval needs a number of milliseconds from 0 to %1, not \"%2\""_s.arg(
-            MaxMinInterval.count())
+        return fail(u"--min-interval needs a number of milliseconds from 0 to %1, not \"%2\""_s
+                        .arg(MaxMinInterval.count())
                         .arg(m_parser.value(m_minIntervalOption)));
     forward.minInterval = std::chrono::milliseconds(minInterval);
     forward.haDiscovery = m_parser.isSet(m_haDiscoveryOption);
@@ -185,10 +185,11 @@ ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
         }
         if (const std::optional<std::chrono::milliseconds> keepAlive = keepAlivePeriod(target);
             keepAlive && forward.minInterval >= *keepAlive) {
-            return fail(u"--min-interval %1 leaves no room to refresh %2 every %3 ms before its lights time out"_s
-                            .arg(forward.minInterval.count())
-                            .arg(target.displayName())
-                            .arg(keepAlive->count()));
+            return fail(
+                u"--min-interval %1 leaves no room to refresh %2 every %3 ms before its lights time out"_s
+                    .arg(forward.minInterval.count())
+                    .arg(target.displayName())
+                    .arg(keepAlive->count()));
         }
         forward.targets.push_back(target);
     }

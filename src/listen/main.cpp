@@ -1,7 +1,7 @@
 #include "colourforwarding.h"
 #include "listenlog.h"
-#include "mqttbackend.h"
 #include "listenoptions.h"
+#include "mqttbackend.h"
 #include "reportlistener.h"
 #include "reportprinter.h"
 #include "signalwatcher.h"
@@ -9,8 +9,8 @@
 #include <QtCore/qcoreapplication.h>
 
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
     std::optional<Tintora::ColourForwarding> forwarding;
     if (!options.forward.targets.empty()) {
         forwarding.emplace(options.forward);
-        QObject::connect(&listener, &ReportListener::tickColour, &*forwarding, &Tintora::ColourForwarding::forward);
+        QObject::connect(&listener, &ReportListener::tickColour, &*forwarding,
+                         &Tintora::ColourForwarding::forward);
     }
 
     if (!listener.start())
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
     if (forwarding)
         forwarding->start();
     app.exec();
-    listener.printSummary(forwarding ? forwarding->summaries() : std::vector<Tintora::ForwardTargetSummary>());
+    listener.printSummary(forwarding ? forwarding->summaries()
+                                     : std::vector<Tintora::ForwardTargetSummary>());
     return 0;
 }

@@ -97,7 +97,8 @@ void MqttLightSender::start()
     if (!m_target.user.isEmpty()) {
         const QByteArray user = m_target.user.toUtf8();
         const QByteArray password = m_target.password.value_or(QString()).toUtf8();
-        mosquitto_username_pw_set(m_client, user.constData(), m_target.password ? password.constData() : nullptr);
+        mosquitto_username_pw_set(m_client, user.constData(),
+                                  m_target.password ? password.constData() : nullptr);
     }
     mosquitto_reconnect_delay_set(m_client, MqttReconnectDelaySeconds, MqttReconnectDelayMaxSeconds, false);
     mosquitto_connect_callback_set(m_client, &MqttLightSender::onConnect);
@@ -146,7 +147,8 @@ void MqttLightSender::connectTo(const QString &address)
     }
     const QByteArray host = address.toLatin1();
     // With an address, this only starts a non-blocking connect.
-    const int result = mosquitto_connect_async(m_client, host.constData(), m_target.port, MqttKeepAliveSeconds);
+    const int result =
+        mosquitto_connect_async(m_client, host.constData(), m_target.port, MqttKeepAliveSeconds);
     if (result != MOSQ_ERR_SUCCESS)
         fail(u"cannot connect to the broker: %1"_s.arg(QString::fromLocal8Bit(mosquitto_strerror(result))));
 }
@@ -155,7 +157,8 @@ void MqttLightSender::onConnect(mosquitto *, void *self, int result)
 {
     auto *sender = static_cast<MqttLightSender *>(self);
     sender->m_connected = result == 0;
-    QMetaObject::invokeMethod(sender, [sender, result] { sender->connected(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        sender, [sender, result] { sender->connected(result); }, Qt::QueuedConnection);
 }
 
 void MqttLightSender::onDisconnect(mosquitto *, void *self, int result)
@@ -184,8 +187,9 @@ void MqttLightSender::connected(int result)
         // On every connect: a broker that restarted without persistence has forgotten it.
         const HaDiscoveryMessage discovery = haDiscoveryMessage(m_target.topic);
         const QByteArray topic = discovery.topic.toUtf8();
-        const int published = mosquitto_publish(m_client, nullptr, topic.constData(), int(discovery.payload.size()),
-                                                discovery.payload.constData(), DiscoveryQos, true);
+        const int published =
+            mosquitto_publish(m_client, nullptr, topic.constData(), int(discovery.payload.size()),
+                              discovery.payload.constData(), DiscoveryQos, true);
         if (published != MOSQ_ERR_SUCCESS)
             fail(u"cannot publish the Home Assistant discovery config: %1"_s.arg(
                 QString::fromLocal8Bit(mosquitto_strerror(published))));
@@ -216,7 +220,8 @@ bool MqttLightSender::send(const ForwardColour &colour)
 void MqttLightSender::fail(const QString &reason)
 {
     if (m_failures.failed(now()))
-        qCWarning(lcForward, "%s: %s (said once until it works again)", qPrintable(m_name), qPrintable(reason));
+        qCWarning(lcForward, "%s: %s (said once until it works again)", qPrintable(m_name),
+                  qPrintable(reason));
 }
 
 } // namespace Tintora

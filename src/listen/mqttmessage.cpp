@@ -30,7 +30,8 @@ HaDiscoveryMessage haDiscoveryMessage(const QString &stateTopic)
         { u"icon"_s, u"mdi:palette"_s },
         { u"state_topic"_s, stateTopic },
         // The state is the colour as #rrggbb; the channels are attributes too.
-        { u"value_template"_s, u"{{ '#%02x%02x%02x' | format(value_json.r, value_json.g, value_json.b) }}"_s },
+        { u"value_template"_s,
+          u"{{ '#%02x%02x%02x' | format(value_json.r, value_json.g, value_json.b) }}"_s },
         { u"json_attributes_topic"_s, stateTopic },
         { u"device"_s,
           QJsonObject { { u"identifiers"_s, QJsonArray { objectId } },

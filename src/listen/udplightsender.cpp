@@ -79,7 +79,8 @@ void UdpLightSender::lookedUp(const QHostInfo &info)
     });
     m_address = ipv4 != addresses.cend() ? *ipv4 : addresses.constFirst();
     m_lookupDelay = LookupRetryFirst;
-    qCDebug(lcForward, "%s: %s is %s", qPrintable(m_name), qPrintable(m_host), qPrintable(m_address->toString()));
+    qCDebug(lcForward, "%s: %s is %s", qPrintable(m_name), qPrintable(m_host),
+            qPrintable(m_address->toString()));
     openSocket();
 }
 
@@ -157,7 +158,8 @@ bool UdpLightSender::send(const ForwardColour &colour)
 void UdpLightSender::fail(const QString &reason)
 {
     if (m_failures.failed(now()))
-        qCWarning(lcForward, "%s: %s (said once until it works again)", qPrintable(m_name), qPrintable(reason));
+        qCWarning(lcForward, "%s: %s (said once until it works again)", qPrintable(m_name),
+                  qPrintable(reason));
 }
 
 } // namespace Tintora

@@ -32,7 +32,10 @@ QList<QByteArray> wledPackets(const ForwardColour &colour, int leds, int timeout
         const int count = std::min(WledDnrgbMaxLedsPerPacket, leds - start);
         QByteArray packet;
         packet.reserve(WledDnrgbHeaderBytes + count * RgbBytes);
-        packet.append(char(WledProtocolDnrgb)).append(timeout).append(char(start >> 8)).append(char(start & 0xff));
+        packet.append(char(WledProtocolDnrgb))
+            .append(timeout)
+            .append(char(start >> 8))
+            .append(char(start & 0xff));
         appendColour(packet, colour, count);
         packets.append(packet);
     }

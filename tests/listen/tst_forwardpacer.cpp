@@ -86,27 +86,20 @@ void TestForwardPacer::pacing_data()
                          { 80, u"offer"_s, Red, u"repeat, replaced"_s },
                          { 100, u"due"_s, {}, u"nothing"_s } };
     QTest::newRow("exactly the interval later goes at once")
-        << 1000
-        << QList<Step> { { 0, u"offer"_s, Red, u"send"_s }, { 100, u"offer"_s, Green, u"send"_s } };
+        << 1000 << QList<Step> { { 0, u"offer"_s, Red, u"send"_s }, { 100, u"offer"_s, Green, u"send"_s } };
     QTest::newRow("keep-alive on a still screen, counted from the last update")
         << 1000
-        << QList<Step> { { 0, u"offer"_s, Red, u"send"_s },
-                         { 500, u"offer"_s, Red, u"repeat"_s },
-                         { 999, u"due"_s, {}, u"nothing"_s },
-                         { 1000, u"due"_s, Red, u"keep-alive"_s },
-                         { 1500, u"offer"_s, Green, u"send"_s },
-                         { 2499, u"due"_s, {}, u"nothing"_s },
+        << QList<Step> { { 0, u"offer"_s, Red, u"send"_s },         { 500, u"offer"_s, Red, u"repeat"_s },
+                         { 999, u"due"_s, {}, u"nothing"_s },       { 1000, u"due"_s, Red, u"keep-alive"_s },
+                         { 1500, u"offer"_s, Green, u"send"_s },    { 2499, u"due"_s, {}, u"nothing"_s },
                          { 2500, u"due"_s, Green, u"keep-alive"_s } };
     QTest::newRow("no keep-alive without a period")
         << -1 << QList<Step> { { 0, u"offer"_s, Red, u"send"_s }, { 60000, u"due"_s, {}, u"nothing"_s } };
     QTest::newRow("a failed update is tried again with the next report, and no keep-alive before")
         << 1000
-        << QList<Step> { { 0, u"offer"_s, Red, u"send"_s, false },
-                         { 50, u"offer"_s, Red, u"held"_s },
-                         { 100, u"due"_s, Red, u"send"_s, false },
-                         { 2000, u"due"_s, {}, u"nothing"_s },
-                         { 2000, u"offer"_s, Red, u"send"_s },
-                         { 2125, u"offer"_s, Red, u"repeat"_s } };
+        << QList<Step> { { 0, u"offer"_s, Red, u"send"_s, false }, { 50, u"offer"_s, Red, u"held"_s },
+                         { 100, u"due"_s, Red, u"send"_s, false }, { 2000, u"due"_s, {}, u"nothing"_s },
+                         { 2000, u"offer"_s, Red, u"send"_s },     { 2125, u"offer"_s, Red, u"repeat"_s } };
 }
 
 void TestForwardPacer::pacing()
@@ -114,8 +107,10 @@ void TestForwardPacer::pacing()
     QFETCH(int, keepAliveMs);
     QFETCH(QList<Step>, steps);
 
-    ForwardPacer pacer(100ms, keepAliveMs < 0 ? std::nullopt
-                                              : std::optional<ForwardPacer::Time>(std::chrono::milliseconds(keepAliveMs)));
+    ForwardPacer pacer(100ms,
+                       keepAliveMs < 0
+                           ? std::nullopt
+                           : std::optional<ForwardPacer::Time>(std::chrono::milliseconds(keepAliveMs)));
     for (const Step &step : steps) {
         const ForwardPacer::Time now = std::chrono::milliseconds(step.atMs);
         const QByteArray where = u"at %1 ms"_s.arg(step.atMs).toUtf8();

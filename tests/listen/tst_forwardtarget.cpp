@@ -35,28 +35,28 @@ void TestForwardTarget::accepted_data()
     const int wled = int(ForwardTarget::Kind::Wled);
     const int ddp = int(ForwardTarget::Kind::Ddp);
     const int mqtt = int(ForwardTarget::Kind::Mqtt);
-    QTest::newRow("wled defaults") << u"wled://10.77.0.1?leds=30"_s << wled << u"10.77.0.1"_s << 21324 << 30 << 2
-                                   << QString() << QString() << QString()
+    QTest::newRow("wled defaults") << u"wled://10.77.0.1?leds=30"_s << wled << u"10.77.0.1"_s << 21324 << 30
+                                   << 2 << QString() << QString() << QString()
                                    << u"wled://10.77.0.1:21324?leds=30&timeout=2"_s;
     QTest::newRow("wled everything") << u"wled://lights.lan:9999/?timeout=255&leds=65535"_s << wled
                                      << u"lights.lan"_s << 9999 << 65535 << 255 << QString() << QString()
                                      << QString() << u"wled://lights.lan:9999?leds=65535&timeout=255"_s;
-    QTest::newRow("upper-case scheme and host") << u"WLED://Strip.LAN?leds=1"_s << wled << u"strip.lan"_s << 21324
-                                                << 1 << 2 << QString() << QString() << QString()
-                                                << u"wled://strip.lan:21324?leds=1&timeout=2"_s;
+    QTest::newRow("upper-case scheme and host")
+        << u"WLED://Strip.LAN?leds=1"_s << wled << u"strip.lan"_s << 21324 << 1 << 2 << QString() << QString()
+        << QString() << u"wled://strip.lan:21324?leds=1&timeout=2"_s;
     QTest::newRow("ddp IPv6") << u"ddp://[fd00::7]?leds=480"_s << ddp << u"fd00::7"_s << 4048 << 480 << 0
                               << QString() << QString() << QString() << u"ddp://[fd00::7]:4048?leds=480"_s;
     QTest::newRow("mqtt plain") << u"mqtt://broker/tintora/colour"_s << mqtt << u"broker"_s << 1883 << 0 << 0
                                 << QString() << QString() << u"tintora/colour"_s
                                 << u"mqtt://broker:1883/tintora/colour"_s;
-    QTest::newRow("mqtt user and password") << u"mqtt://ha:s%40cret@10.0.0.5:8883/home/screen"_s << mqtt
-                                            << u"10.0.0.5"_s << 8883 << 0 << 0 << u"ha"_s << u"s@cret"_s
-                                            << u"home/screen"_s << u"mqtt://ha@10.0.0.5:8883/home/screen"_s;
-    QTest::newRow("mqtt user only") << u"mqtt://ha@broker/t"_s << mqtt << u"broker"_s << 1883 << 0 << 0 << u"ha"_s
-                                    << QString() << u"t"_s << u"mqtt://ha@broker:1883/t"_s;
-    QTest::newRow("mqtt encoded topic") << u"mqtt://broker/living%20room/colour"_s << mqtt << u"broker"_s << 1883
-                                        << 0 << 0 << QString() << QString() << u"living room/colour"_s
-                                        << u"mqtt://broker:1883/living room/colour"_s;
+    QTest::newRow("mqtt user and password")
+        << u"mqtt://ha:s%40cret@10.0.0.5:8883/home/screen"_s << mqtt << u"10.0.0.5"_s << 8883 << 0 << 0
+        << u"ha"_s << u"s@cret"_s << u"home/screen"_s << u"mqtt://ha@10.0.0.5:8883/home/screen"_s;
+    QTest::newRow("mqtt user only") << u"mqtt://ha@broker/t"_s << mqtt << u"broker"_s << 1883 << 0 << 0
+                                    << u"ha"_s << QString() << u"t"_s << u"mqtt://ha@broker:1883/t"_s;
+    QTest::newRow("mqtt encoded topic")
+        << u"mqtt://broker/living%20room/colour"_s << mqtt << u"broker"_s << 1883 << 0 << 0 << QString()
+        << QString() << u"living room/colour"_s << u"mqtt://broker:1883/living room/colour"_s;
 }
 
 void TestForwardTarget::accepted()
@@ -108,7 +108,8 @@ void TestForwardTarget::rejected_data()
     QTest::newRow("leds twice") << u"wled://10.77.0.1?leds=3&leds=4"_s << u"twice"_s;
     QTest::newRow("timeout 0") << u"wled://10.77.0.1?leds=3&timeout=0"_s << u"timeout must be"_s;
     QTest::newRow("timeout 256") << u"wled://10.77.0.1?leds=3&timeout=256"_s << u"timeout must be"_s;
-    QTest::newRow("timeout on ddp") << u"ddp://10.77.0.1?leds=3&timeout=2"_s << u"unknown option \"timeout\""_s;
+    QTest::newRow("timeout on ddp") << u"ddp://10.77.0.1?leds=3&timeout=2"_s
+                                    << u"unknown option \"timeout\""_s;
     QTest::newRow("typo") << u"wled://10.77.0.1?led=3"_s << u"unknown option \"led\""_s;
     QTest::newRow("port 0") << u"wled://10.77.0.1:0?leds=3"_s << u"port"_s;
     QTest::newRow("port too big") << u"wled://10.77.0.1:65536?leds=3"_s << u"not a valid URL"_s;

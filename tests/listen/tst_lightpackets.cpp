@@ -56,7 +56,8 @@ void TestLightPackets::wled_data()
     QTest::newRow("DRGB, 490 LEDs") << 490 << 2 << QList<Expected> { { "0202", 490 } };
     QTest::newRow("DRGB, timeout 255") << 30 << 255 << QList<Expected> { { "02ff", 30 } };
     // DNRGB (4) beyond: 489 LEDs a packet, start index 489 = 0x01e9, 978 = 0x03d2.
-    QTest::newRow("DNRGB, 491 LEDs") << 491 << 2 << QList<Expected> { { "04020000", 489 }, { "040201e9", 2 } };
+    QTest::newRow("DNRGB, 491 LEDs") << 491 << 2
+                                     << QList<Expected> { { "04020000", 489 }, { "040201e9", 2 } };
     QTest::newRow("DNRGB, 1000 LEDs")
         << 1000 << 5 << QList<Expected> { { "04050000", 489 }, { "040501e9", 489 }, { "040503d2", 22 } };
     // The last start index still fits 16 bits: 65535 = 134 * 489 + 9, the last packet starts at 65526.
@@ -90,18 +91,20 @@ void TestLightPackets::ddp_data()
     QTest::addColumn<int>("sequenceAfter");
 
     // 0x41: version 1 with push; 0x0b: RGB, 8 bits a channel; destination 1: the default output device.
-    QTest::newRow("1 pixel, first packet") << 1 << 0 << QList<Expected> { { "41010b01000000000003", 1 } } << 1;
+    QTest::newRow("1 pixel, first packet")
+        << 1 << 0 << QList<Expected> { { "41010b01000000000003", 1 } } << 1;
     QTest::newRow("480 pixels fill one packet")
         << 480 << 6 << QList<Expected> { { "41070b010000000005a0", 480 } } << 7;
     // Beyond 1440 bytes: split, offsets in bytes, push only on the last packet.
-    QTest::newRow("481 pixels")
-        << 481 << 1 << QList<Expected> { { "40020b010000000005a0", 480 }, { "41030b01000005a00003", 1 } } << 3;
-    QTest::newRow("sequence wraps from 15 to 1")
-        << 1000 << 14
-        << QList<Expected> { { "400f0b010000000005a0", 480 },
-                             { "40010b01000005a005a0", 480 },
-                             { "41020b0100000b400078", 40 } }
-        << 2;
+    QTest::newRow("481 pixels") << 481 << 1
+                                << QList<Expected> { { "40020b010000000005a0", 480 },
+                                                     { "41030b01000005a00003", 1 } }
+                                << 3;
+    QTest::newRow("sequence wraps from 15 to 1") << 1000 << 14
+                                                 << QList<Expected> { { "400f0b010000000005a0", 480 },
+                                                                      { "40010b01000005a005a0", 480 },
+                                                                      { "41020b0100000b400078", 40 } }
+                                                 << 2;
 }
 
 void TestLightPackets::ddp()

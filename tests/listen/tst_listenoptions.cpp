@@ -99,7 +99,8 @@ void TestListenOptions::rejected_data()
     QTest::newRow("ha-discovery without mqtt")
         << QStringList { u"--ha-discovery"_s, u"--forward"_s, u"ddp://10.77.0.1?leds=3"_s };
     QTest::newRow("password file missing")
-        << QStringList { u"--mqtt-password-file"_s, u"/nonexistent/password"_s, u"--forward"_s, u"mqtt://u@b/t"_s };
+        << QStringList { u"--mqtt-password-file"_s, u"/nonexistent/password"_s, u"--forward"_s,
+                         u"mqtt://u@b/t"_s };
 }
 
 void TestListenOptions::rejected()
@@ -116,9 +117,10 @@ void TestListenOptions::helpNamesEveryOption()
     ListenCommandLine commandLine;
     QCOMPARE(commandLine.parse({ u"tintora-listen"_s, u"--help"_s }), ListenCommandLine::Outcome::Help);
     const QString help = commandLine.helpText();
-    for (const QString &name : { u"--port"_s, u"--multicast"_s, u"--json"_s, u"--count"_s, u"--seconds"_s,
-                                 u"GROUP"_s, u"summary"_s, u"malformed"_s, u"--forward"_s, u"--min-interval"_s,
-                                 u"--ha-discovery"_s, u"--mqtt-password-file"_s, u"wled://"_s, u"ddp://"_s, u"mqtt://"_s })
+    for (const QString &name :
+         { u"--port"_s, u"--multicast"_s, u"--json"_s, u"--count"_s, u"--seconds"_s, u"GROUP"_s, u"summary"_s,
+           u"malformed"_s, u"--forward"_s, u"--min-interval"_s, u"--ha-discovery"_s,
+           u"--mqtt-password-file"_s, u"wled://"_s, u"ddp://"_s, u"mqtt://"_s })
         QVERIFY2(help.contains(name), qPrintable(name));
 }
 
@@ -129,9 +131,10 @@ void TestListenOptions::forwarding()
     QVERIFY(commandLine.options().forward.targets.empty());
     QCOMPARE(commandLine.options().forward.minInterval, std::chrono::milliseconds(100));
 
-    QCOMPARE(commandLine.parse({ u"tintora-listen"_s, u"--forward"_s, u"wled://10.77.0.1?leds=30"_s, u"--forward"_s,
-                                 u"ddp://10.77.0.1?leds=600"_s, u"--forward"_s, u"mqtt://10.77.0.1/tintora"_s,
-                                 u"--min-interval"_s, u"0"_s, u"--ha-discovery"_s }),
+    QCOMPARE(commandLine.parse({ u"tintora-listen"_s, u"--forward"_s, u"wled://10.77.0.1?leds=30"_s,
+                                 u"--forward"_s, u"ddp://10.77.0.1?leds=600"_s, u"--forward"_s,
+                                 u"mqtt://10.77.0.1/tintora"_s, u"--min-interval"_s, u"0"_s,
+                                 u"--ha-discovery"_s }),
              ListenCommandLine::Outcome::Run);
     const ForwardOptions &forward = commandLine.options().forward;
     QCOMPARE(forward.targets.size(), size_t(3));
@@ -152,10 +155,12 @@ void TestListenOptions::mqttPassword_data()
     QTest::newRow("from the URL, before file and variable")
         << u"mqtt://u:url@b/t"_s << QByteArray("file\n") << QByteArray("env") << u"url"_s;
     QTest::newRow("from the file, first line only, before the variable")
-        << u"mqtt://u@b/t"_s << QByteArray("file pass\r\nsecond line\n") << QByteArray("env") << u"file pass"_s;
+        << u"mqtt://u@b/t"_s << QByteArray("file pass\r\nsecond line\n") << QByteArray("env")
+        << u"file pass"_s;
     QTest::newRow("from the variable") << u"mqtt://u@b/t"_s << QByteArray() << QByteArray("env") << u"env"_s;
     QTest::newRow("none") << u"mqtt://u@b/t"_s << QByteArray() << QByteArray() << QString();
-    QTest::newRow("no user, no password") << u"mqtt://b/t"_s << QByteArray("file") << QByteArray("env") << QString();
+    QTest::newRow("no user, no password")
+        << u"mqtt://b/t"_s << QByteArray("file") << QByteArray("env") << QString();
 }
 
 void TestListenOptions::mqttPassword()

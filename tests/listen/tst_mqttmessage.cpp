@@ -54,7 +54,8 @@ void TestMqttMessage::discovery()
     QCOMPARE(config.value(u"json_attributes_topic"_s).toString(), u"living room/colour+x"_s);
     QCOMPARE(config.value(u"unique_id"_s).toString(), match.captured(1));
     QVERIFY(config.value(u"value_template"_s).toString().contains(u"value_json.r"_s));
-    QVERIFY(config.value(u"device"_s).toObject().value(u"identifiers"_s).toArray().contains(match.captured(1)));
+    QVERIFY(
+        config.value(u"device"_s).toObject().value(u"identifiers"_s).toArray().contains(match.captured(1)));
 
     // One sensor per topic, the same on every run.
     QCOMPARE(haDiscoveryMessage(u"living room/colour+x"_s).topic, message.topic);

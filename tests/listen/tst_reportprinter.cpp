@@ -193,16 +193,18 @@ void TestReportPrinter::summaryForwards()
                          { u"mqtt://10.77.0.1:1883/t"_s, 4, 0, 40, 0, 3 } };
 
     const QByteArray text = ReportPrinter(ReportPrinter::Format::Text, false).summary(summary);
-    QVERIFY(text.endsWith("forward wled://10.77.0.1:21324?leds=30&timeout=2: sent 7 (2 keep-alive), skipped as "
-                          "repeats 40, replaced while held back 1, errors 0\n"
-                          "forward mqtt://10.77.0.1:1883/t: sent 4 (0 keep-alive), skipped as repeats 40, replaced "
-                          "while held back 0, errors 3\n"));
+    QVERIFY(text.endsWith(
+        "forward wled://10.77.0.1:21324?leds=30&timeout=2: sent 7 (2 keep-alive), skipped as "
+        "repeats 40, replaced while held back 1, errors 0\n"
+        "forward mqtt://10.77.0.1:1883/t: sent 4 (0 keep-alive), skipped as repeats 40, replaced "
+        "while held back 0, errors 3\n"));
 
-    const QJsonArray forwards = parseJsonLine(ReportPrinter(ReportPrinter::Format::Json, false).summary(summary))
-                                    .value(u"summary"_s)
-                                    .toObject()
-                                    .value(u"forward"_s)
-                                    .toArray();
+    const QJsonArray forwards =
+        parseJsonLine(ReportPrinter(ReportPrinter::Format::Json, false).summary(summary))
+            .value(u"summary"_s)
+            .toObject()
+            .value(u"forward"_s)
+            .toArray();
     QCOMPARE(forwards.size(), 2);
     const QJsonObject wled = forwards.at(0).toObject();
     QCOMPARE(wled.value(u"target"_s).toString(), u"wled://10.77.0.1:21324?leds=30&timeout=2"_s);
