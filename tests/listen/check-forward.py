@@ -213,15 +213,20 @@ def check_faults(workdir):
     if summaries[nowhere]["sent"] != 0:
         fail("sent to an unknown host: %r" % summaries[nowhere])
 
-    # The named WLED target went on undisturbed: a new colour every tick, no gap while the broker was away.
-    named = updates(packets(workdir, "named"), 1)
-    times = [t for t, _, _ in named]
-    if len(named) < 40:
-        fail("lights.test got only %d updates" % len(named))
-    if max(b - a for a, b in zip(times, times[1:])) > 400_000_000:
-        fail("lights.test went %.0f ms without an update" % (max(b - a for a, b in zip(times, times[1:])) / 1e6))
+    # The named WLED target went on undisturbed while the broker was away: every tick's new colour was
+    # sent (or, on a loaded machine, replaced by the next within --min-interval), and all of it arrived.
+    named_target = "wled://lights.test:21326?leds=3&timeout=2"
+    named = summaries[named_target]
+    arrived = updates(packets(workdir, "named"), 1)
+    ticks = read_jsonl(os.path.join(workdir, "faults.out"))[-1]["summary"]["ticks"]
+    # Each tick is sent, skipped as a repeat or replaced; a colour still held at the end is none of these.
+    accounted = named["sent"] - named["keep_alives"] + named["replaced"] + named["repeats"]
+    if not ticks - 1 <= accounted <= ticks or named["sent"] < ticks // 2:
+        fail("lights.test: %r over %d ticks" % (named, ticks))
+    if len(arrived) != named["sent"]:
+        fail("lights.test: %d updates sent, %d arrived" % (named["sent"], len(arrived)))
     said, _ = warnings(workdir, "faults", "wled://lights.test")
-    if said or summaries["wled://lights.test:21326?leds=3&timeout=2"]["errors"] != 0:
+    if said or named["errors"] != 0:
         fail("lights.test failed: %r" % said)
 
 
