@@ -12,6 +12,7 @@
 #include "datagramescape.h"
 #include "listenconstants.h"
 #include "reportprinter.h"
+#include "wireformat.h"
 
 #include <QtCore/qjsondocument.h>
 
@@ -22,6 +23,7 @@
 #include <optional>
 #include <string_view>
 
+using namespace Tintora;
 using namespace Tintora::Listen;
 
 namespace {
@@ -42,10 +44,10 @@ bool isPrintableAscii(char c)
 // The rule written out the long way, to compare the parser with.
 std::optional<ReportColour> referenceParse(std::string_view text)
 {
-    int values[ChannelCount] = {};
-    for (int field = 0; field < ChannelCount; ++field) {
+    int values[ReportChannelCount] = {};
+    for (int field = 0; field < ReportChannelCount; ++field) {
         const std::size_t comma = text.find(ReportSeparator);
-        const bool last = field == ChannelCount - 1;
+        const bool last = field == ReportChannelCount - 1;
         if (last != (comma == std::string_view::npos))
             return std::nullopt;
         const std::string_view number = text.substr(0, comma);
@@ -120,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
           "the escaped form unescapes to the shown bytes");
 
     static const DatagramOrigin origin { QDateTime::currentDateTime(), QStringLiteral("10.77.0.1"),
-                                         DefaultPort };
+                                         ReportPort };
     static const ReportPrinter text(ReportPrinter::Format::Text, true);
     static const ReportPrinter json(ReportPrinter::Format::Json, false);
     checkLine(text.malformedLine(origin, datagram));

@@ -1,10 +1,11 @@
 #include "keepawakeconstants.h"
 #include "keepawakecontroller.h"
 #include "optionparser.h"
-#include "terminationwatcher.h"
+#include "signalwatcher.h"
 
 #include <QtCore/qcoreapplication.h>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace Tintora::KeepAwake;
@@ -20,11 +21,11 @@ int main(int argc, char *argv[])
     }
 
     // Watching comes first, so that a signal during the bus calls still ends the hold cleanly.
-    TerminationWatcher watcher;
-    watcher.install();
+    Tintora::SignalWatcher watcher;
+    watcher.watch({ SIGTERM, SIGINT });
 
     KeepAwakeController controller(parser.options());
-    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &controller,
+    QObject::connect(&watcher, &Tintora::SignalWatcher::signalReceived, &controller,
                      &KeepAwakeController::stop);
     QObject::connect(&controller, &KeepAwakeController::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -7,18 +7,7 @@
 // Every fixed value of tintora-listen, in one place.
 namespace Tintora::Listen {
 
-// Colour reports arrive on this UDP port unless --port says otherwise.
-inline constexpr quint16 DefaultPort = 8345;
-// The group joined by --multicast when no group is given.
-inline constexpr char DefaultMulticastGroup[] = "225.1.2.3";
-
-// A colour report: "R,G,B", three decimal channels, from "0,0,0" to "255,255,255".
-inline constexpr int ChannelCount = 3;
-inline constexpr int MaxChannelValue = 255;
-inline constexpr char ReportSeparator = ',';
-inline constexpr qsizetype MinReportBytes = 5;
-inline constexpr qsizetype MaxReportBytes = 11;
-
+// The port and the group of the report format are the defaults of --port and --multicast.
 // A malformed datagram is shown escaped, and only its first bytes: a datagram can be 64 KiB.
 inline constexpr qsizetype MaxShownDatagramBytes = 64;
 // The widest escape of one byte, "\xNN".

@@ -1,6 +1,7 @@
 #include "listenoptions.h"
 
 #include "listenconstants.h"
+#include "wireformat.h"
 
 #include <QtCore/qfile.h>
 
@@ -13,11 +14,11 @@ using namespace Qt::StringLiterals;
 namespace Tintora::Listen {
 
 ListenCommandLine::ListenCommandLine()
-    : m_portOption({ u"p"_s, u"port"_s }, u"Listen on UDP port PORT (default %1)."_s.arg(DefaultPort),
-                   u"PORT"_s, QString::number(DefaultPort))
+    : m_portOption({ u"p"_s, u"port"_s }, u"Listen on UDP port PORT (default %1)."_s.arg(ReportPort),
+                   u"PORT"_s, QString::number(ReportPort))
     , m_multicastOption(u"multicast"_s,
                         u"Also join a multicast group: GROUP, given as the argument, or %1."_s.arg(
-                            QLatin1StringView(DefaultMulticastGroup)))
+                            QLatin1StringView(MulticastGroup)))
     , m_jsonOption(u"json"_s,
                    u"Print one compact JSON object a line instead of text: {time, from, port, red, green, "
                    "blue, tick_start} for a report, {time, from, port, malformed, size, truncated} for a "
@@ -114,7 +115,7 @@ ListenCommandLine::Outcome ListenCommandLine::parse(const QStringList &arguments
     if (positional.size() > 1)
         return fail(u"too many arguments: %1"_s.arg(positional.join(u' ')));
     if (m_parser.isSet(m_multicastOption)) {
-        const QHostAddress group(positional.isEmpty() ? QString::fromLatin1(DefaultMulticastGroup)
+        const QHostAddress group(positional.isEmpty() ? QString::fromLatin1(MulticastGroup)
                                                       : positional.constFirst());
         if (group.protocol() != QAbstractSocket::IPv4Protocol || !group.isMulticast())
             return fail(u"\"%1\" is not an IPv4 multicast group"_s.arg(positional.value(0)));

@@ -59,8 +59,9 @@ int main(int argc, char *argv[])
                                 swatches);
 
     ReportListener listener(options, printer, stdout);
-    SignalWatcher signalWatcher({ SIGINT, SIGTERM });
-    QObject::connect(&signalWatcher, &SignalWatcher::signalReceived, &app, &QCoreApplication::quit);
+    Tintora::SignalWatcher signalWatcher;
+    signalWatcher.watch({ SIGINT, SIGTERM });
+    QObject::connect(&signalWatcher, &Tintora::SignalWatcher::signalReceived, &app, &QCoreApplication::quit);
     QObject::connect(&listener, &ReportListener::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

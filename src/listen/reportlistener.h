@@ -38,7 +38,7 @@ Q_SIGNALS:
     void finished();
     // The colour of a report that starts a tick, before its line is printed: the second copy of a
     // sample does not come here.
-    void tickColour(const Tintora::Listen::ReportColour &colour);
+    void tickColour(const Tintora::ReportColour &colour);
 
 private:
     void readPendingDatagrams();

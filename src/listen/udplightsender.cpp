@@ -10,7 +10,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -38,11 +38,6 @@ UdpLightSender::UdpLightSender(const QString &name, const QString &host, quint16
 {
     m_lookupRetry.setSingleShot(true);
     connect(&m_lookupRetry, &QTimer::timeout, this, &UdpLightSender::lookUp);
-}
-
-UdpLightSender::~UdpLightSender()
-{
-    closeSocket();
 }
 
 void UdpLightSender::start()
@@ -86,13 +81,13 @@ void UdpLightSender::lookedUp(const QHostInfo &info)
 
 bool UdpLightSender::openSocket()
 {
-    if (m_socket >= 0)
+    if (m_socket.isValid())
         return true;
     if (!m_address)
         return false;
     const bool ipv6 = m_address->protocol() == QAbstractSocket::IPv6Protocol;
-    const int fd = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
+    FileDescriptor socket(::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!socket.isValid()) {
         fail(u"cannot open a UDP socket: %1"_s.arg(QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
@@ -114,21 +109,12 @@ bool UdpLightSender::openSocket()
         length = sizeof *address;
     }
     // Connecting a UDP socket only picks the route; it fails when there is none.
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&storage), length) != 0) {
-        const int error = errno;
-        ::close(fd);
-        fail(QString::fromLocal8Bit(std::strerror(error)));
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr *>(&storage), length) != 0) {
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    m_socket = fd;
+    m_socket = std::move(socket);
     return true;
-}
-
-void UdpLightSender::closeSocket()
-{
-    if (m_socket >= 0)
-        ::close(m_socket);
-    m_socket = -1;
 }
 
 bool UdpLightSender::send(const ForwardColour &colour)
@@ -140,12 +126,12 @@ bool UdpLightSender::send(const ForwardColour &colour)
     if (!openSocket())
         return false;
     for (const QByteArray &packet : m_encoder(colour)) {
-        if (::send(m_socket, packet.constData(), size_t(packet.size()), 0) < 0) {
+        if (::send(m_socket.get(), packet.constData(), size_t(packet.size()), 0) < 0) {
             const int error = errno;
             // A full send buffer drops this update; anything else may be for good, so the route is
             // looked up afresh on the next send.
             if (error != EAGAIN && error != EWOULDBLOCK && error != ENOBUFS && error != ECONNREFUSED)
-                closeSocket();
+                m_socket.reset();
             fail(QString::fromLocal8Bit(std::strerror(error)));
             return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "failurerun.h"
+#include "filedescriptor.h"
 #include "lightsender.h"
 
 #include <QtCore/qbytearray.h>
@@ -27,7 +28,6 @@ public:
 
     UdpLightSender(const QString &name, const QString &host, quint16 port, Encoder encoder,
                    QObject *parent = nullptr);
-    ~UdpLightSender() override;
 
     void start() override;
     bool send(const ForwardColour &colour) override;
@@ -36,7 +36,6 @@ private:
     void lookUp();
     void lookedUp(const QHostInfo &info);
     bool openSocket();
-    void closeSocket();
     void fail(const QString &reason);
 
     QString m_name;
@@ -44,7 +43,7 @@ private:
     quint16 m_port;
     Encoder m_encoder;
     std::optional<QHostAddress> m_address;
-    int m_socket = -1;
+    FileDescriptor m_socket;
     bool m_lookupPending = false;
     std::chrono::seconds m_lookupDelay;
     QTimer m_lookupRetry;

@@ -1,6 +1,7 @@
 #include "broadcastaddresslookup.h"
 
 #include "defaultroute.h"
+#include "filedescriptor.h"
 #include "interfacescan.h"
 #include "samplinglog.h"
 
@@ -12,36 +13,18 @@
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+using Tintora::FileDescriptor;
 
 namespace {
 // Large enough for a whole dump of a home or office routing table in one read.
 constexpr size_t NetlinkBufferSize = 16384;
 // Routes kept from one dump; a table larger than this is cut, the default route is listed early.
 constexpr qsizetype ExpectedRoutes = 32;
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1)
-        : m_fd(fd)
-    { }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 } // namespace
 
 class BroadcastAddressLookup::Private

@@ -4,6 +4,7 @@
 #include "constants.h"
 #include "samplinglog.h"
 #include "screencapture.h"
+#include "wireformat.h"
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qeventloop.h>

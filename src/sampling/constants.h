@@ -16,14 +16,11 @@ inline constexpr double CaptureSizeDivisor = 5.0;
 // The sampled pixel sits at half the captured picture's width and height.
 inline constexpr double PictureCentreFraction = 0.5;
 
-// Colour reports: UDP datagrams from this port to the broadcast address on this port.
-inline constexpr quint16 ReportPort = 8345;
-// Every sampling tick sends the same report this many times.
+// Every sampling tick sends the same report this many times; the port, group and format are the wire
+// format's (wireformat.h).
 inline constexpr int ReportCopiesPerTick = 2;
-inline constexpr char ReportSeparator = ',';
 
-// The multicast group the report socket belongs to, and the hop limit of its multicast datagrams.
-inline constexpr char MulticastGroup[] = "225.1.2.3";
+// The hop limit of the report socket's multicast datagrams.
 inline constexpr int MulticastTtl = 32;
 
 } // namespace Tintora

@@ -1,5 +1,7 @@
 #include "xcbrootreader.h"
 
+#include "mallocptr.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -9,13 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr quint32 AllPlanes = ~quint32(0);
-
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-
-template<typename T> using XcbPointer = std::unique_ptr<T, FreeDeleter>;
 
 bool fitsX11Rect(const QRect &r)
 {
@@ -53,7 +48,7 @@ int bitsPerPixelForDepth(const xcb_setup_t *setup, quint8 depth)
 
 struct XcbRootReader::Reply
 {
-    XcbPointer<xcb_get_image_reply_t> image;
+    Tintora::XcbReply<xcb_get_image_reply_t> image;
     const XcbPixelFormat *format = nullptr;
     // Bytes from the start of one row to the next, padding included.
     std::size_t stride = 0;
@@ -137,8 +132,8 @@ std::optional<XcbRootReader::Reply> XcbRootReader::getImage(const QRect &nativeR
                                       qint16(nativeRect.y()), quint16(nativeRect.width()),
                                       quint16(nativeRect.height()), AllPlanes);
     xcb_generic_error_t *rawError = nullptr;
-    XcbPointer<xcb_get_image_reply_t> image(xcb_get_image_reply(m_connection, cookie, &rawError));
-    XcbPointer<xcb_generic_error_t> error(rawError);
+    Tintora::XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(m_connection, cookie, &rawError));
+    Tintora::MallocPtr<xcb_generic_error_t> error(rawError);
     if (error) {
         // BadMatch: the rectangle is not wholly inside the root window.
         m_error = u"the X server refused to read %1,%2 %3x%4 (X error %5)"_s.arg(nativeRect.x())

@@ -7,6 +7,7 @@
 #include <vector>
 
 using namespace Tintora::Listen;
+using Tintora::ReportColour;
 using namespace std::chrono_literals;
 
 class TestIntervalStatistics : public QObject

@@ -1,5 +1,5 @@
-#include "listenconstants.h"
 #include "listenoptions.h"
+#include "wireformat.h"
 
 #include <QtCore/qtemporaryfile.h>
 #include <QtTest/qtest.h>
@@ -29,7 +29,7 @@ void TestListenOptions::defaults()
     ListenCommandLine commandLine;
     QCOMPARE(commandLine.parse({ u"tintora-listen"_s }), ListenCommandLine::Outcome::Run);
     const ListenOptions &options = commandLine.options();
-    QCOMPARE(options.port, DefaultPort);
+    QCOMPARE(options.port, Tintora::ReportPort);
     QVERIFY(!options.multicastGroup);
     QVERIFY(!options.json);
     QVERIFY(!options.count);

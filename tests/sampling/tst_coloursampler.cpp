@@ -2,6 +2,7 @@
 #include "constants.h"
 #include "fixedcolourcapture.h"
 #include "netnspair.h"
+#include "wireformat.h"
 
 #include <QtCore/qfile.h>
 #include <QtNetwork/qnetworkdatagram.h>

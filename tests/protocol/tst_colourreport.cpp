@@ -1,11 +1,11 @@
 #include "colourreport.h"
-#include "defaultroute.h"
+#include "colourreportparser.h"
 
 #include <QtTest/qtest.h>
 
 using namespace Qt::StringLiterals;
 
-// The bytes on the wire and the texts on screen for a sampled colour, and where reports are routed.
+// The bytes on the wire and the texts on screen for a sampled colour, and that every report reads back.
 class TestColourReport : public QObject
 {
     Q_OBJECT
@@ -35,27 +35,18 @@ private Q_SLOTS:
         QCOMPARE(labels.toLatin1(), expected);
     }
 
-    void defaultRoute_data()
+    // Every one of the 2^24 colours formats to a report that parses back to it.
+    void everyColourRoundTrip()
     {
-        using Routes = QList<Tintora::RouteEntry>;
-        QTest::addColumn<Routes>("routes");
-        QTest::addColumn<int>("expected");
-
-        // prefix length, unicast, interface index, metric; 0 means no default route
-        const Tintora::RouteEntry subnet { 24, true, 2, 0 };
-        QTest::newRow("no routes") << Routes {} << 0;
-        QTest::newRow("only a subnet route") << Routes { subnet } << 0;
-        QTest::newRow("default route") << Routes { subnet, { 0, true, 3, 600 } } << 3;
-        QTest::newRow("lowest metric wins") << Routes { { 0, true, 3, 600 }, { 0, true, 2, 100 } } << 2;
-        QTest::newRow("unreachable default is no way out")
-            << Routes { { 0, false, 0, 0 }, { 0, true, 4, 50 } } << 4;
-        QTest::newRow("default without an interface") << Routes { { 0, true, 0, 0 } } << 0;
-    }
-    void defaultRoute()
-    {
-        QFETCH(QList<Tintora::RouteEntry>, routes);
-        QFETCH(int, expected);
-        QCOMPARE(Tintora::defaultRouteInterface(routes).value_or(0), expected);
+        for (quint32 rgb = 0; rgb <= 0xffffff; ++rgb) {
+            const QRgb colour = 0xff000000u | rgb;
+            const QByteArray report = Tintora::colourReport(colour);
+            const std::optional<Tintora::ReportColour> back = Tintora::parseColourReport(report);
+            const Tintora::ReportColour expected { quint8(qRed(colour)), quint8(qGreen(colour)),
+                                                   quint8(qBlue(colour)) };
+            if (!back || *back != expected)
+                QFAIL(report.constData());
+        }
     }
 };
 

@@ -1,11 +1,10 @@
 #include "colourreportparser.h"
-#include "datagramescape.h"
 
 #include <QtTest/qtest.h>
 
 #include <optional>
 
-using namespace Tintora::Listen;
+using namespace Tintora;
 
 Q_DECLARE_METATYPE(std::optional<ReportColour>)
 
@@ -27,10 +26,6 @@ private Q_SLOTS:
     void parse();
     void formatRoundTrip_data();
     void formatRoundTrip();
-    void everyChannelValue();
-    void escape_data();
-    void escape();
-    void escapeKeepsOnlyPrintableAscii();
 };
 
 void TestColourReportParser::parse_data()
@@ -105,62 +100,6 @@ void TestColourReportParser::formatRoundTrip()
     const std::optional<ReportColour> colour = parseColourReport(report);
     QVERIFY(colour);
     QCOMPARE(formatColourReport(*colour), report);
-}
-
-// Every value of every channel, so no single number (0, 9, 10, 99, 100, 199, 200, 255 ...) is missed.
-void TestColourReportParser::everyChannelValue()
-{
-    for (int value = 0; value <= 255; ++value) {
-        const auto v = quint8(value);
-        for (const ReportColour colour :
-             { ReportColour { v, 0, 0 }, ReportColour { 0, v, 0 }, ReportColour { 0, 0, v } }) {
-            const QByteArray report = formatColourReport(colour);
-            const std::optional<ReportColour> back = parseColourReport(report);
-            QVERIFY2(back && *back == colour, report.constData());
-        }
-    }
-}
-
-void TestColourReportParser::escape_data()
-{
-    QTest::addColumn<QByteArray>("datagram");
-    QTest::addColumn<QByteArray>("escaped");
-    QTest::addColumn<bool>("truncated");
-
-    QTest::newRow("plain text") << QByteArray("1, 2, 3") << QByteArray("1, 2, 3") << false;
-    QTest::newRow("empty") << QByteArray() << QByteArray() << false;
-    QTest::newRow("backslash and quote") << QByteArray("a\\b\"c") << QByteArray("a\\\\b\\\"c") << false;
-    QTest::newRow("terminal escape") << QByteArray("\x1b[2J\x1b]0;x\x07")
-                                     << QByteArray("\\x1b[2J\\x1b]0;x\\x07") << false;
-    QTest::newRow("NUL, newline, CR, tab")
-        << bytes("\0\n\r\t", 4) << QByteArray("\\x00\\x0a\\x0d\\x09") << false;
-    QTest::newRow("DEL and high bytes")
-        << QByteArray("\x7f\x80\x9b\xff") << QByteArray("\\x7f\\x80\\x9b\\xff") << false;
-    QTest::newRow("exactly 64 bytes") << QByteArray(64, 'a') << QByteArray(64, 'a') << false;
-    QTest::newRow("65 bytes, first 64 shown") << QByteArray(64, 'a') + 'b' << QByteArray(64, 'a') << true;
-    QTest::newRow("64 control bytes, widest")
-        << QByteArray(100, '\x01') << QByteArray("\\x01").repeated(64) << true;
-}
-
-void TestColourReportParser::escape()
-{
-    QFETCH(QByteArray, datagram);
-    QFETCH(QByteArray, escaped);
-    QFETCH(bool, truncated);
-    QCOMPARE(escapeDatagram(datagram), escaped);
-    QCOMPARE(isShownTruncated(datagram), truncated);
-}
-
-void TestColourReportParser::escapeKeepsOnlyPrintableAscii()
-{
-    QByteArray all;
-    for (int byte = 0; byte <= 255; ++byte)
-        all.append(char(byte));
-    for (qsizetype start = 0; start < all.size(); start += 64) {
-        const QByteArray escaped = escapeDatagram(all.mid(start, 64));
-        for (const char c : escaped)
-            QVERIFY2(uchar(c) >= 0x20 && uchar(c) < 0x7f, escaped.constData());
-    }
 }
 
 QTEST_GUILESS_MAIN(TestColourReportParser)

@@ -1,10 +1,10 @@
 #include "colourreportparser.h"
 
-#include "listenconstants.h"
+#include "wireformat.h"
 
 #include <array>
 
-namespace Tintora::Listen {
+namespace Tintora {
 
 namespace {
 
@@ -21,9 +21,9 @@ std::optional<ReportColour> parseColourReport(QByteArrayView datagram)
     if (size < MinReportBytes || size > MaxReportBytes)
         return std::nullopt;
 
-    std::array<int, ChannelCount> channels {};
+    std::array<int, ReportChannelCount> channels {};
     qsizetype pos = 0;
-    for (int field = 0; field < ChannelCount; ++field) {
+    for (int field = 0; field < ReportChannelCount; ++field) {
         if (field > 0) {
             if (pos >= size || datagram[pos] != ReportSeparator)
                 return std::nullopt;
@@ -48,16 +48,4 @@ std::optional<ReportColour> parseColourReport(QByteArrayView datagram)
     return ReportColour { quint8(channels[0]), quint8(channels[1]), quint8(channels[2]) };
 }
 
-QByteArray formatColourReport(const ReportColour &colour)
-{
-    QByteArray report;
-    report.reserve(MaxReportBytes);
-    report.append(QByteArray::number(colour.red))
-        .append(ReportSeparator)
-        .append(QByteArray::number(colour.green))
-        .append(ReportSeparator)
-        .append(QByteArray::number(colour.blue));
-    return report;
-}
-
-} // namespace Tintora::Listen
+} // namespace Tintora

@@ -2,7 +2,7 @@
 
 #include <QtCore/qglobal.h>
 
-namespace Tintora::Listen {
+namespace Tintora {
 
 // One colour as a report carries it.
 struct ReportColour
@@ -14,4 +14,4 @@ struct ReportColour
     friend bool operator==(const ReportColour &, const ReportColour &) = default;
 };
 
-} // namespace Tintora::Listen
+} // namespace Tintora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportcolour.h"
+
 #include <QtCore/qbytearray.h>
 #include <QtCore/qstring.h>
 #include <QtGui/qrgb.h>
@@ -10,7 +12,9 @@ namespace Tintora {
 QString valueText(int channel);
 
 // The datagram of one colour report: "R,G,B" in ASCII, 5 to 11 bytes, no terminator.
-// The alpha byte plays no part.
+QByteArray formatColourReport(const ReportColour &colour);
+
+// The same for a sampled pixel; its alpha byte plays no part.
 QByteArray colourReport(QRgb colour);
 
 } // namespace Tintora

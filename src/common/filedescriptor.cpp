@@ -1,0 +1,14 @@
+#include "filedescriptor.h"
+
+#include <unistd.h>
+
+namespace Tintora {
+
+void FileDescriptor::reset(int fd) noexcept
+{
+    if (m_fd >= 0 && m_fd != fd)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+} // namespace Tintora
