@@ -6,7 +6,6 @@
 #include "mqttmessage.h"
 
 #include <QtNetwork/qhostaddress.h>
-#include <QtNetwork/qhostinfo.h>
 
 #include <mosquitto.h>
 
@@ -21,11 +20,6 @@ namespace {
 
 // The discovery config should reach the broker even right after a reconnect, and it is sent rarely.
 constexpr int DiscoveryQos = 1;
-
-std::chrono::nanoseconds now()
-{
-    return std::chrono::steady_clock::now().time_since_epoch();
-}
 
 // libmosquitto wants one initialisation per process before the first client and one clean-up after the
 // last one.
@@ -59,19 +53,16 @@ std::unique_ptr<LightSender> createMqttSender(const ForwardTarget &target, bool 
 }
 
 MqttLightSender::MqttLightSender(const ForwardTarget &target, bool haDiscovery, QObject *parent)
-    : LightSender(parent)
+    // The broker's own answers say when it works again: no quiet time needed.
+    : LightSender(target.displayName(), std::chrono::nanoseconds::zero(), parent)
     , m_target(target)
-    , m_name(target.displayName())
     , m_topic(target.topic.toUtf8())
     , m_haDiscovery(haDiscovery)
-    , m_lookupDelay(LookupRetryFirst)
-    , m_lookupRetry(this)
-    // The broker's own answers say when it works again.
-    , m_failures(std::chrono::nanoseconds::zero())
+    , m_resolver(target.host, this)
 {
     acquireLibrary();
-    m_lookupRetry.setSingleShot(true);
-    connect(&m_lookupRetry, &QTimer::timeout, this, &MqttLightSender::lookUp);
+    connect(&m_resolver, &HostResolver::resolved, this, &MqttLightSender::connectTo);
+    connect(&m_resolver, &HostResolver::failed, this, &MqttLightSender::fail);
 }
 
 MqttLightSender::~MqttLightSender()
@@ -105,35 +96,10 @@ void MqttLightSender::start()
     mosquitto_disconnect_callback_set(m_client, &MqttLightSender::onDisconnect);
 
     // libmosquitto would resolve a name in the calling thread and block it: it gets an address.
-    const QHostAddress literal(m_target.host);
-    if (!literal.isNull())
-        connectTo(literal.toString());
-    else
-        lookUp();
+    m_resolver.start();
 }
 
-void MqttLightSender::lookUp()
-{
-    QHostInfo::lookupHost(m_target.host, this, &MqttLightSender::lookedUp);
-}
-
-void MqttLightSender::lookedUp(const QHostInfo &info)
-{
-    const QList<QHostAddress> addresses = info.addresses();
-    if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
-        fail(u"cannot look up %1: %2; trying again in %3 s"_s.arg(m_target.host, info.errorString())
-                 .arg(m_lookupDelay.count()));
-        m_lookupRetry.start(m_lookupDelay);
-        m_lookupDelay = std::min(m_lookupDelay * 2, std::chrono::seconds(LookupRetryMax));
-        return;
-    }
-    const auto ipv4 = std::find_if(addresses.cbegin(), addresses.cend(), [](const QHostAddress &a) {
-        return a.protocol() == QAbstractSocket::IPv4Protocol;
-    });
-    connectTo((ipv4 != addresses.cend() ? *ipv4 : addresses.constFirst()).toString());
-}
-
-void MqttLightSender::connectTo(const QString &address)
+void MqttLightSender::connectTo(const QHostAddress &address)
 {
     // The loop thread goes first: once it runs, a connection that fails (at once or later) is its to
     // retry. Started the other way round, a connect refused at once would leave it waiting for good.
@@ -145,7 +111,7 @@ void MqttLightSender::connectTo(const QString &address)
             return;
         }
     }
-    const QByteArray host = address.toLatin1();
+    const QByteArray host = address.toString().toLatin1();
     // With an address, this only starts a non-blocking connect.
     const int result =
         mosquitto_connect_async(m_client, host.constData(), m_target.port, MqttKeepAliveSeconds);
@@ -179,10 +145,8 @@ void MqttLightSender::connected(int result)
             QString::fromLocal8Bit(mosquitto_connack_string(result))));
         return;
     }
-    if (m_failures.succeeded(now()))
-        qCInfo(lcForward, "%s: connected to the broker, forwarding again", qPrintable(m_name));
-    else
-        qCDebug(lcForward, "%s: connected to the broker", qPrintable(m_name));
+    qCDebug(lcForward, "%s: connected to the broker", qPrintable(name()));
+    succeed(u"connected to the broker, forwarding again"_s);
     if (m_haDiscovery) {
         // On every connect: a broker that restarted without persistence has forgotten it.
         const HaDiscoveryMessage discovery = haDiscoveryMessage(m_target.topic);
@@ -215,13 +179,6 @@ bool MqttLightSender::send(const ForwardColour &colour)
         return false;
     }
     return true;
-}
-
-void MqttLightSender::fail(const QString &reason)
-{
-    if (m_failures.failed(now()))
-        qCWarning(lcForward, "%s: %s (said once until it works again)", qPrintable(m_name),
-                  qPrintable(reason));
 }
 
 } // namespace Tintora

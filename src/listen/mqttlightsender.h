@@ -1,16 +1,14 @@
 #pragma once
 
-#include "failurerun.h"
 #include "forwardtarget.h"
+#include "hostresolver.h"
 #include "lightsender.h"
 
 #include <QtCore/qbytearray.h>
-#include <QtCore/qtimer.h>
 
 #include <atomic>
-#include <chrono>
 
-class QHostInfo;
+class QHostAddress;
 struct mosquitto;
 
 namespace Tintora {
@@ -32,24 +30,18 @@ private:
     static void onConnect(mosquitto *client, void *self, int result);
     static void onDisconnect(mosquitto *client, void *self, int result);
 
-    void lookUp();
-    void lookedUp(const QHostInfo &info);
-    void connectTo(const QString &address);
+    void connectTo(const QHostAddress &address);
     void connected(int result);
     void disconnected(const QString &reason);
-    void fail(const QString &reason);
 
     ForwardTarget m_target;
-    QString m_name;
     QByteArray m_topic;
     bool m_haDiscovery;
     mosquitto *m_client = nullptr;
     bool m_loopRunning = false;
     // Set by libmosquitto's thread, read by send().
     std::atomic<bool> m_connected { false };
-    std::chrono::seconds m_lookupDelay;
-    QTimer m_lookupRetry;
-    FailureRun m_failures;
+    HostResolver m_resolver;
 };
 
 } // namespace Tintora

@@ -3,9 +3,6 @@
 #include "forwardconstants.h"
 #include "forwardlog.h"
 
-#include <QtNetwork/qhostinfo.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
@@ -16,66 +13,26 @@ using namespace Qt::StringLiterals;
 
 namespace Tintora {
 
-namespace {
-
-std::chrono::nanoseconds now()
-{
-    return std::chrono::steady_clock::now().time_since_epoch();
-}
-
-} // namespace
-
 UdpLightSender::UdpLightSender(const QString &name, const QString &host, quint16 port, Encoder encoder,
                                QObject *parent)
-    : LightSender(parent)
-    , m_name(name)
-    , m_host(host)
+    : LightSender(name, UdpRecoveryQuiet, parent)
     , m_port(port)
     , m_encoder(std::move(encoder))
-    , m_lookupDelay(LookupRetryFirst)
-    , m_lookupRetry(this)
-    , m_failures(UdpRecoveryQuiet)
+    , m_resolver(host, this)
 {
-    m_lookupRetry.setSingleShot(true);
-    connect(&m_lookupRetry, &QTimer::timeout, this, &UdpLightSender::lookUp);
+    connect(&m_resolver, &HostResolver::resolved, this, &UdpLightSender::resolved);
+    connect(&m_resolver, &HostResolver::failed, this, &UdpLightSender::fail);
 }
 
 void UdpLightSender::start()
 {
-    const QHostAddress literal(m_host);
-    if (!literal.isNull()) {
-        m_address = literal;
-        openSocket();
-        return;
-    }
-    lookUp();
+    m_resolver.start();
 }
 
-void UdpLightSender::lookUp()
+void UdpLightSender::resolved(const QHostAddress &address)
 {
-    m_lookupPending = true;
-    QHostInfo::lookupHost(m_host, this, &UdpLightSender::lookedUp);
-}
-
-void UdpLightSender::lookedUp(const QHostInfo &info)
-{
-    m_lookupPending = false;
-    const QList<QHostAddress> addresses = info.addresses();
-    if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
-        fail(u"cannot look up %1: %2; trying again in %3 s"_s.arg(m_host, info.errorString())
-                 .arg(m_lookupDelay.count()));
-        m_lookupRetry.start(m_lookupDelay);
-        m_lookupDelay = std::min(m_lookupDelay * 2, std::chrono::seconds(LookupRetryMax));
-        return;
-    }
-    // IPv4 first: what a LED controller on the LAN is most likely to answer on.
-    const auto ipv4 = std::find_if(addresses.cbegin(), addresses.cend(), [](const QHostAddress &a) {
-        return a.protocol() == QAbstractSocket::IPv4Protocol;
-    });
-    m_address = ipv4 != addresses.cend() ? *ipv4 : addresses.constFirst();
-    m_lookupDelay = LookupRetryFirst;
-    qCDebug(lcForward, "%s: %s is %s", qPrintable(m_name), qPrintable(m_host),
-            qPrintable(m_address->toString()));
+    qCDebug(lcForward, "%s: sending to %s", qPrintable(name()), qPrintable(address.toString()));
+    m_address = address;
     openSocket();
 }
 
@@ -136,16 +93,8 @@ bool UdpLightSender::send(const ForwardColour &colour)
             return false;
         }
     }
-    if (m_failures.succeeded(now()))
-        qCInfo(lcForward, "%s: forwarding again", qPrintable(m_name));
+    succeed(u"forwarding again"_s);
     return true;
-}
-
-void UdpLightSender::fail(const QString &reason)
-{
-    if (m_failures.failed(now()))
-        qCWarning(lcForward, "%s: %s (said once until it works again)", qPrintable(m_name),
-                  qPrintable(reason));
 }
 
 } // namespace Tintora

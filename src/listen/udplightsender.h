@@ -1,20 +1,16 @@
 #pragma once
 
-#include "failurerun.h"
 #include "filedescriptor.h"
+#include "hostresolver.h"
 #include "lightsender.h"
 
 #include <QtCore/qbytearray.h>
 #include <QtCore/qlist.h>
 #include <QtCore/qstring.h>
-#include <QtCore/qtimer.h>
 #include <QtNetwork/qhostaddress.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
-
-class QHostInfo;
 
 namespace Tintora {
 
@@ -33,21 +29,14 @@ public:
     bool send(const ForwardColour &colour) override;
 
 private:
-    void lookUp();
-    void lookedUp(const QHostInfo &info);
+    void resolved(const QHostAddress &address);
     bool openSocket();
-    void fail(const QString &reason);
 
-    QString m_name;
-    QString m_host;
     quint16 m_port;
     Encoder m_encoder;
+    HostResolver m_resolver;
     std::optional<QHostAddress> m_address;
     FileDescriptor m_socket;
-    bool m_lookupPending = false;
-    std::chrono::seconds m_lookupDelay;
-    QTimer m_lookupRetry;
-    FailureRun m_failures;
 };
 
 } // namespace Tintora
