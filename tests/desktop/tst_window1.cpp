@@ -273,27 +273,30 @@ void TestWindow1::menuTable()
 void TestWindow1::editItemsFollowFocusedEditor_data()
 {
     QTest::addColumn<QString>("text");
+    // Typed text can be undone; text set by the program cannot.
+    QTest::addColumn<bool>("typed");
     QTest::addColumn<bool>("selectAll");
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QString>("clipboard");
     // Undo, Cut, Copy, Paste, Delete, Select All
     QTest::addColumn<QList<bool>>("enabled");
 
-    QTest::newRow("empty") << QString() << false << false << QString()
+    QTest::newRow("empty") << QString() << false << false << false << QString()
                            << QList<bool> { false, false, false, false, false, false };
-    QTest::newRow("text, nothing selected")
-        << u"abc"_s << false << false << QString() << QList<bool> { false, false, false, false, false, true };
-    QTest::newRow("selection") << u"abc"_s << true << false << QString()
+    QTest::newRow("text, nothing selected") << u"abc"_s << true << false << false << QString()
+                                            << QList<bool> { true, false, false, false, false, true };
+    QTest::newRow("selection") << u"abc"_s << false << true << false << QString()
                                << QList<bool> { false, true, true, false, true, true };
-    QTest::newRow("read-only selection")
-        << u"abc"_s << true << true << u"x"_s << QList<bool> { false, false, true, false, false, true };
-    QTest::newRow("clipboard text") << QString() << false << false << u"x"_s
+    QTest::newRow("read-only selection") << u"abc"_s << false << true << true << u"x"_s
+                                         << QList<bool> { false, false, true, false, false, true };
+    QTest::newRow("clipboard text") << QString() << false << false << false << u"x"_s
                                     << QList<bool> { false, false, false, true, false, false };
 }
 
 void TestWindow1::editItemsFollowFocusedEditor()
 {
     QFETCH(QString, text);
+    QFETCH(bool, typed);
     QFETCH(bool, selectAll);
     QFETCH(bool, readOnly);
     QFETCH(QString, clipboard);
@@ -309,7 +312,11 @@ void TestWindow1::editItemsFollowFocusedEditor()
     QVERIFY(QTest::qWaitForWindowActive(&host));
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edit);
-    edit->setText(text);
+    if (typed)
+        QTest::keyClicks(edit, text);
+    else
+        edit->setText(text);
+    QCOMPARE(edit->text(), text);
     edit->setReadOnly(readOnly);
     if (selectAll)
         edit->selectAll();

@@ -77,10 +77,7 @@ private Q_SLOTS:
         QVERIFY(m_net->enterSender());
         m_receiver = m_net->bindReceiver(Tintora::ReportPort);
         QVERIFY(m_receiver);
-        connect(m_receiver.get(), &QUdpSocket::readyRead, this, [this] {
-            while (m_receiver->hasPendingDatagrams())
-                m_received.append(m_receiver->receiveDatagram());
-        });
+        connect(m_receiver.get(), &QUdpSocket::readyRead, this, &TestColourSampler::receivePending);
         auto capture = std::make_unique<FixedColourCapture>();
         m_capture = capture.get();
         m_sampler = std::make_unique<ColourSampler>(std::move(capture));
@@ -203,9 +200,12 @@ private Q_SLOTS:
         m_sampler->Button_Start_Pressed();
         QTRY_VERIFY(m_received.size() >= 2);
 
+        // Every tick so far sent both its reports; a failed tick must not add any.
+        const int sentBefore = Tintora::ReportCopiesPerTick * m_capture->samples;
         const QRegularExpression pattern(warning);
         QTest::ignoreMessage(QtWarningMsg, pattern);
         QTest::failOnWarning(pattern);
+        QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
         if (failure == u"capture")
             m_capture->failing = true;
         else if (failure == u"link down")
@@ -217,11 +217,21 @@ private Q_SLOTS:
                                       device, u"table"_s, u"local"_s }));
         }
 
+        QTRY_COMPARE(m_received.size(), sentBefore);
+
         // The cycle goes on at its pace, neither hanging nor spinning.
         const int samplesBefore = m_capture->samples;
         const double cpuShare = cpuShareWhileWaiting(1000ms);
         QVERIFY2(m_capture->samples - samplesBefore >= 6, "the tick cycle stalled");
         QVERIFY2(cpuShare < MaxCpuShare, qPrintable(u"CPU share %1 while failing"_s.arg(cpuShare)));
+        // A failed tick sends nothing, and a failed capture shows no colour either.
+        receivePending();
+        QStringList sentWhileFailing;
+        for (const QNetworkDatagram &datagram : m_received.mid(sentBefore))
+            sentWhileFailing << QString::fromLatin1(datagram.data());
+        QVERIFY2(sentWhileFailing.isEmpty(), qPrintable(sentWhileFailing.join(u' ')));
+        if (failure == u"capture")
+            QCOMPARE(samples.size(), 0);
 
         // Whatever left during the failure is gone; once mended, reports flow again.
         if (failure == u"capture")
@@ -233,8 +243,7 @@ private Q_SLOTS:
                                       device, u"table"_s, u"local"_s, u"src"_s, u"10.77.0.1"_s }));
             QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"10.77.0.0/24"_s, u"dev"_s, device }));
         }
-        const int receivedBefore = m_received.size();
-        QTRY_VERIFY(m_received.size() >= receivedBefore + 4);
+        QTRY_VERIFY(m_received.size() >= sentBefore + 4);
     }
 
     void inboundFloodChangesNothing()
@@ -277,6 +286,12 @@ private Q_SLOTS:
     }
 
 private:
+    void receivePending()
+    {
+        while (m_receiver->hasPendingDatagrams())
+            m_received.append(m_receiver->receiveDatagram());
+    }
+
     std::unique_ptr<NetnsPair> m_net;
     std::unique_ptr<QUdpSocket> m_receiver;
     QList<QNetworkDatagram> m_received;
