@@ -20,6 +20,13 @@ HostResolver::HostResolver(const QString &host, QObject *parent)
     connect(&m_retry, &QTimer::timeout, this, &HostResolver::lookUp);
 }
 
+HostResolver::~HostResolver()
+{
+    // A lookup still under way would otherwise keep (and at exit leak) its call back to us.
+    if (m_lookupId >= 0)
+        QHostInfo::abortHostLookup(m_lookupId);
+}
+
 void HostResolver::start()
 {
     const QHostAddress literal(m_host);
@@ -32,11 +39,12 @@ void HostResolver::start()
 
 void HostResolver::lookUp()
 {
-    QHostInfo::lookupHost(m_host, this, &HostResolver::lookedUp);
+    m_lookupId = QHostInfo::lookupHost(m_host, this, &HostResolver::lookedUp);
 }
 
 void HostResolver::lookedUp(const QHostInfo &info)
 {
+    m_lookupId = -1;
     const QList<QHostAddress> addresses = info.addresses();
     if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
         const QString reason =

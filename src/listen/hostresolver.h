@@ -18,6 +18,7 @@ class HostResolver : public QObject
     Q_OBJECT
 public:
     explicit HostResolver(const QString &host, QObject *parent = nullptr);
+    ~HostResolver() override;
 
     void start();
 
@@ -33,6 +34,8 @@ private:
     QString m_host;
     std::chrono::seconds m_retryDelay;
     QTimer m_retry;
+    // The lookup under way, or -1.
+    int m_lookupId = -1;
 };
 
 } // namespace Tintora
