@@ -15,6 +15,9 @@ packages=(
     # a main screen away from the root's origin: Xorg's dummy driver with RandR outputs placed by xrandr
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     dbus python3 python3-dbusmock
+    # the window test under each desktop's own window manager: Xfce's, GNOME's and KDE's on X11
+    # (KWin draws no title bar without a decoration plugin; mutter composites with Mesa's software GL)
+    xfwm4 mutter kwin-x11 kwin-style-breeze libgl1-mesa-dri
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev
     # tintora-listen --forward to MQTT: libmosquitto, and a real broker and client for its tests

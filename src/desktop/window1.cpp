@@ -31,7 +31,9 @@ Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, Q
     // above the windows of every application, also while another one is active.
     setMenuBar(menuBar);
     setWindowTitle(QString::fromLatin1(WindowTitle));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    // An ordinary application window, so that it has a title bar, is listed in the taskbar and can
+    // be moved under every desktop's window manager.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     auto *content = new QWidget(this);
     content->setObjectName(u"Content"_s);
@@ -103,8 +105,8 @@ void Window1::showEvent(QShowEvent *event)
     // A spontaneous show is the window system giving back a window that was already open.
     if (event->spontaneous())
         return;
-    // The window is not mapped yet: the window manager still reads what kind of window it is.
-    markAsFloatingPanel(windowHandle());
+    // The window is not mapped yet: the window manager still reads what it may offer.
+    offerMoveAndCloseOnly(windowHandle());
     Event_Opening();
 }
 

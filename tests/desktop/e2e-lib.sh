@@ -13,9 +13,9 @@ check() { # description, then a command that must succeed
     echo "ok: $what"
 }
 
-wait_for_window() { # name pattern -> window id
+wait_for_window() { # name pattern -> window id; a heavy window manager on a busy machine may take 20 s
     local id=
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
         [ -n "$id" ] && break
         sleep 0.1
