@@ -8,6 +8,9 @@
 # one plain and one forwarding; utime+stime over the window (cpuwindow.py).
 # Needs root: the test sender, tintora-listen and the receivers run in a private pair of network
 # namespaces made here, and the reports never leave them.
+# The colour list is made with $(...) and split into one argument per report on purpose; cleanup runs
+# from the EXIT trap.
+# shellcheck disable=SC2046,SC2317
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -34,23 +37,23 @@ rx=(ip netns exec "$NETNS_RX")
 
 # The lights and the broker, in the sender's namespace.
 "${tx[@]}" "$python" "$top/tests/listen/light-receiver.py" wled "$NETNS_TX_ADDR" 21324 >/dev/null &
-pids+=($!)
+pids+=("$!")
 "${tx[@]}" "$python" "$top/tests/listen/light-receiver.py" ddp "$NETNS_TX_ADDR" 4048 >/dev/null &
-pids+=($!)
+pids+=("$!")
 printf 'listener 1883 %s\nallow_anonymous true\npersistence false\n' "$NETNS_TX_ADDR" >"$work/broker.conf"
 "${tx[@]}" mosquitto -c "$work/broker.conf" >/dev/null 2>&1 &
-pids+=($!)
+pids+=("$!")
 "${tx[@]}" mosquitto_sub -h "$NETNS_TX_ADDR" -t 'tintora/#' >/dev/null 2>&1 &
-pids+=($!)
+pids+=("$!")
 sleep 1
 
 "${rx[@]}" "$listen" --json >/dev/null 2>"$work/plain.err" &
 plain=$!
-pids+=($plain)
+pids+=("$plain")
 "${rx[@]}" "$listen" --json --forward "wled://$NETNS_TX_ADDR?leds=60" --forward "ddp://$NETNS_TX_ADDR?leds=300" \
     --forward "mqtt://$NETNS_TX_ADDR/tintora/colour" >/dev/null 2>"$work/forward.err" &
 forward=$!
-pids+=($forward)
+pids+=("$forward")
 sleep 1
 
 # Reports for SECONDS plus a second of margin on each side of the measured window.
@@ -58,7 +61,7 @@ ticks=$(( (seconds + 3) * 8 ))
 "${tx[@]}" "$python" "$top/tests/listen/send-reports.py" "$NETNS_BROADCAST" 8345 0.125 \
     $(for i in $(seq "$ticks"); do printf '%d,%d,99 ' $((i % 256)) $((i / 256 % 256)); done) &
 sender=$!
-pids+=($sender)
+pids+=("$sender")
 sleep 1
 "${rx[@]}" "$python" "$here/forwardlatency.py" "$NETNS_RX_DEV" "$seconds" >"$work/latency.txt" &
 sniffer=$!

@@ -34,6 +34,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 
 namespace {
 constexpr int DefaultRounds = 400;

@@ -22,6 +22,8 @@ packages=(
     python3-pil clang libclang-rt-14-dev
     # tintora-listen --forward to MQTT: libmosquitto, and a real broker and client for its tests
     libmosquitto-dev mosquitto mosquitto-clients
+    # the shell scripts' checker (scripts/check-scripts.sh)
+    shellcheck
 )
 
 missing=()

@@ -2,6 +2,9 @@
 
 #include "desktopconstants.h"
 #include "mainmenubar.h"
+#include "tintora-config.h"
+
+namespace Tintora {
 
 void App::prepare()
 {
@@ -12,7 +15,7 @@ void App::prepare()
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setApplicationName(QString::fromLatin1(Tintora::ApplicationName));
+    setApplicationName(QString::fromLatin1(ApplicationName));
     setApplicationVersion(QStringLiteral(TINTORA_VERSION));
     // Colours come from the desktop's palette, light or dark; nothing here overrides it.
 }
@@ -30,3 +33,5 @@ MainMenuBar *App::mainMenuBar()
         m_menuBar = MainMenuBar::instance();
     return m_menuBar;
 }
+
+} // namespace Tintora

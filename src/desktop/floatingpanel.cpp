@@ -1,9 +1,11 @@
 #include "floatingpanel.h"
 
+#include "tintora-config.h"
+
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qwindow.h>
 
-#ifdef TINTORA_DESKTOP_HAVE_XCB
+#if TINTORA_HAVE_XCB
 #include "mallocptr.h"
 
 #include <QtGui/qguiapplication_platform.h>
@@ -17,7 +19,7 @@
 
 namespace Tintora {
 
-#ifdef TINTORA_DESKTOP_HAVE_XCB
+#if TINTORA_HAVE_XCB
 namespace {
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
@@ -32,7 +34,7 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 
 void offerMoveAndCloseOnly(QWindow *window)
 {
-#ifdef TINTORA_DESKTOP_HAVE_XCB
+#if TINTORA_HAVE_XCB
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !window || !window->handle())
         return;

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "desktopconstants.h"
+namespace Tintora {
 
 // A small spinning busy indicator. It animates only while it is visible, so a hidden wheel
 // costs no timer ticks and no repaints.
@@ -34,8 +34,13 @@ private:
     void renderFrames();
     void paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size) const;
 
+    // A ring of spokes whose bright spoke goes round once a second.
+    static constexpr int Spokes = 12;
+
     QTimer m_timer;
     int m_leadingSpoke = 0;
-    std::array<QPixmap, Tintora::ProgressWheelSpokes> m_frames;
+    std::array<QPixmap, Spokes> m_frames;
     QColor m_framesColour;
 };
+
+} // namespace Tintora

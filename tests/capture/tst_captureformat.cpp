@@ -8,6 +8,8 @@
 
 #include <optional>
 
+using Tintora::XcbPixelFormat;
+
 class TestCaptureFormat : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // TINTORA_TEST_SAMPLED_PIXEL names, as "x,y" in root pixels, the pixel that must be read.
 #include "captureregion.h"
 #include "qtscreencapture.h"
+#include "testprinters.h"
 #include "xcbrootreader.h"
 #include "xcbscreencapture.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 
 namespace {
 constexpr int ChannelMask = 0xff;

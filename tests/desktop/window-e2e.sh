@@ -5,20 +5,16 @@
 # WM is openbox (the default), xfwm4, mutter or kwin_x11; it runs with a private session bus made
 # from BUS_CONFIG (see window-manager.sh).
 # Exits 77 (skipped) without root, Xvfb or the window manager; nothing is sent then.
+# shellcheck disable=SC2086 # the regions ("x y w h") are split into words on purpose
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-support=$here/../support
+
+# shellcheck source=e2e-lib.sh
+. "$here/e2e-lib.sh"
 
 if [ "${1:-}" != --inside ]; then
-    wm=${4:-openbox}
-    bus_config=${5:-$here/../keepawake/private-bus.conf}
-    # shellcheck source=../support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
-    status=0
-    "$support/with-xvfb.sh" --screen 1280x1024 -- "$0" --inside "$1" "$2" "$3" "$wm" "$bus_config" || status=$?
-    exit $status
+    run_inside_and_exit --screen 1280x1024 -- "$0" --inside "$1" "$2" "$3" "${4:-openbox}" \
+        "${5:-$here/../keepawake/private-bus.conf}"
 fi
 shift
 tintora=$1
@@ -27,8 +23,6 @@ listen=$3
 wm=$4
 bus_config=$5
 
-# shellcheck source=e2e-lib.sh
-. "$here/e2e-lib.sh"
 # shellcheck source=window-manager.sh
 . "$here/window-manager.sh"
 if missing=$(window_manager_missing "$wm"); then
@@ -36,19 +30,14 @@ if missing=$(window_manager_missing "$wm"); then
     exit 77
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local status=$?
-    if [ "$status" -ne 0 ]; then
+# On failure, what the window manager said.
+before_cleanup() {
+    if [ "$cleanup_status" -ne 0 ]; then
         echo "--- $wm said:" >&2
         window_manager_log >&2
     fi
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
 }
-trap cleanup EXIT
+start_cleanup
 
 start_window_manager "$wm" "$bus_config"
 

@@ -1,6 +1,8 @@
 // The keep-awake helper against real dbus-daemons: a private session bus and a private system bus,
 // with python3-dbusmock standing in for the session's idle inhibition service and for logind.
 
+#include "caffeinatetestconfig.h"
+
 #include <QtCore/qelapsedtimer.h>
 #include <QtCore/qjsondocument.h>
 #include <QtCore/qjsonobject.h>

@@ -8,6 +8,8 @@
 # goes out. Every datagram and connection stays inside the namespaces made here.
 #
 # usage: forward-exchange.sh TINTORA_LISTEN NETNS_SH
+# The colour lists are made with $(...) and split into one argument per report on purpose.
+# shellcheck disable=SC2046
 set -uo pipefail
 
 listen=$1
@@ -68,7 +70,7 @@ has_lines() { [ -s "$1" ]; }
 
 start_receiver() { # NAME wled|ddp PORT
     "${tx[@]}" python3 "$here/light-receiver.py" "$2" "$NETNS_TX_ADDR" "$3" >"$workdir/$1.jsonl" 2>"$workdir/$1.err" &
-    pids+=($!)
+    pids+=("$!")
     wait_for "the $1 receiver" tx_listening_udp "$3"
 }
 
@@ -77,7 +79,7 @@ start_broker() { # PORT
     printf 'listener %s %s\nallow_anonymous true\npersistence false\n' "$1" "$NETNS_TX_ADDR" >"$workdir/broker-$1.conf"
     "${tx[@]}" mosquitto -c "$workdir/broker-$1.conf" >>"$workdir/broker-$1.log" 2>&1 &
     broker_pid=$!
-    pids+=($broker_pid)
+    pids+=("$broker_pid")
     wait_for "the broker on port $1" tx_listening_tcp "$1"
 }
 
@@ -89,7 +91,7 @@ start_subscriber() { # NAME PORT TOPIC...
     # Time, retained flag, topic, payload: one line a message.
     "${tx[@]}" mosquitto_sub -h "$NETNS_TX_ADDR" -p "$brokerport" "${topics[@]}" -F '%U %r %t %p' \
         >>"$workdir/$name.sub" 2>>"$workdir/$name.sub.err" &
-    pids+=($!)
+    pids+=("$!")
 }
 
 start_listen() { # NAME ARGS...: tintora-listen in the receiving namespace, --json
@@ -97,7 +99,7 @@ start_listen() { # NAME ARGS...: tintora-listen in the receiving namespace, --js
     shift
     "${rx[@]}" "$listen" --json "$@" >"$workdir/$name.out" 2>"$workdir/$name.err" &
     listen_pid=$!
-    pids+=($listen_pid)
+    pids+=("$listen_pid")
     wait_for "tintora-listen" rx_listening_udp $port
 }
 
@@ -121,7 +123,10 @@ status=$?
 [ $status -eq 2 ] || fail "a bad target gave exit status $status, not 2"
 grep -q 'leds must be a number from 1 to 65535' "$workdir/bad.err" || fail "no clear message for a bad target"
 "${rx[@]}" "$listen" --forward "udp://$NETNS_TX_ADDR" >/dev/null 2>"$workdir/scheme.err"
-[ $? -eq 2 ] && grep -q 'unknown scheme "udp"' "$workdir/scheme.err" || fail "an unknown scheme was not refused"
+status=$?
+if [ $status -ne 2 ] || ! grep -q 'unknown scheme "udp"' "$workdir/scheme.err"; then
+    fail "an unknown scheme was not refused"
+fi
 sleep 0.2
 [ "$(grep -c '"t"' "$workdir/early.jsonl")" -eq 0 ] || fail "a packet went out although the command line was bad"
 
@@ -166,7 +171,7 @@ start_listen faults \
 "${tx[@]}" python3 "$here/send-reports.py" "$NETNS_BROADCAST" $port 0.125 \
     $(for i in $(seq 128); do printf '%d,%d,7 ' $((i % 256)) $((i / 2)); done) &
 sender_pid=$!
-pids+=($sender_pid)
+pids+=("$sender_pid")
 sleep 1.5
 start_broker 1884
 start_subscriber up 1884 'tintora/#'

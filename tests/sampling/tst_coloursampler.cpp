@@ -22,6 +22,7 @@
 #include <thread>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 using namespace std::chrono_literals;
 
 namespace {
@@ -55,7 +56,12 @@ bool isMemberOfGroup()
     const quint32 group = inet_addr(Tintora::MulticastGroup);
     return igmp.readAll().contains(QByteArray::number(group, 16).rightJustified(8, '0').toUpper());
 }
+
+// What breaks in the failure table.
+enum class Failure { Capture, LinkDown, NoRoute };
 } // namespace
+
+Q_DECLARE_METATYPE(Failure)
 
 class TestColourSampler : public QObject
 {
@@ -184,17 +190,23 @@ private Q_SLOTS:
 
     void failuresSkipTicksAndAreReportedOnce_data()
     {
-        QTest::addColumn<QString>("failure");
+        QTest::addColumn<Failure>("failure");
         QTest::addColumn<QString>("warning");
+        // The line that ends the failure, at the failure's level: a log that shows one shows both.
+        QTest::addColumn<QString>("recovery");
 
-        QTest::newRow("capture yields nothing") << u"capture"_s << u"cannot sample the screen"_s;
-        QTest::newRow("no broadcast-capable interface") << u"link down"_s << u"no broadcast-capable"_s;
-        QTest::newRow("write fails") << u"no route"_s << u"cannot send a report"_s;
+        QTest::newRow("capture yields nothing")
+            << Failure::Capture << u"cannot sample the screen"_s << u"sampling the screen again"_s;
+        QTest::newRow("no broadcast-capable interface")
+            << Failure::LinkDown << u"no broadcast-capable"_s << u"sending reports to"_s;
+        QTest::newRow("write fails") << Failure::NoRoute << u"cannot send a report"_s
+                                     << u"reports are being sent again"_s;
     }
     void failuresSkipTicksAndAreReportedOnce()
     {
-        QFETCH(QString, failure);
+        QFETCH(Failure, failure);
         QFETCH(QString, warning);
+        QFETCH(QString, recovery);
         const QString device = m_net->senderDevice();
 
         m_sampler->Button_Start_Pressed();
@@ -206,15 +218,19 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, pattern);
         QTest::failOnWarning(pattern);
         QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
-        if (failure == u"capture")
+        switch (failure) {
+        case Failure::Capture:
             m_capture->failing = true;
-        else if (failure == u"link down")
+            break;
+        case Failure::LinkDown:
             QVERIFY(m_net->senderIp({ u"link"_s, u"set"_s, device, u"down"_s }));
-        else {
+            break;
+        case Failure::NoRoute:
             // Without the routes the kernel refuses to send: the local table's broadcast route goes too.
             QVERIFY(m_net->senderIp({ u"route"_s, u"flush"_s, u"dev"_s, device }));
             QVERIFY(m_net->senderIp({ u"route"_s, u"del"_s, u"broadcast"_s, u"10.77.0.255"_s, u"dev"_s,
                                       device, u"table"_s, u"local"_s }));
+            break;
         }
 
         QTRY_COMPARE(m_received.size(), sentBefore);
@@ -230,18 +246,23 @@ private Q_SLOTS:
         for (const QNetworkDatagram &datagram : m_received.mid(sentBefore))
             sentWhileFailing << QString::fromLatin1(datagram.data());
         QVERIFY2(sentWhileFailing.isEmpty(), qPrintable(sentWhileFailing.join(u' ')));
-        if (failure == u"capture")
+        if (failure == Failure::Capture)
             QCOMPARE(samples.size(), 0);
 
         // Whatever left during the failure is gone; once mended, reports flow again.
-        if (failure == u"capture")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(recovery));
+        switch (failure) {
+        case Failure::Capture:
             m_capture->failing = false;
-        else if (failure == u"link down")
+            break;
+        case Failure::LinkDown:
             QVERIFY(m_net->senderIp({ u"link"_s, u"set"_s, device, u"up"_s }));
-        else {
+            break;
+        case Failure::NoRoute:
             QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"broadcast"_s, u"10.77.0.255"_s, u"dev"_s,
                                       device, u"table"_s, u"local"_s, u"src"_s, u"10.77.0.1"_s }));
             QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"10.77.0.0/24"_s, u"dev"_s, device }));
+            break;
         }
         QTRY_VERIFY(m_received.size() >= sentBefore + 4);
     }
