@@ -83,8 +83,7 @@ void ProgressWheel::renderFrames()
     }
 }
 
-void ProgressWheel::paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size,
-                               const QColor &colour)
+void ProgressWheel::paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size, const QColor &colour)
 {
     painter.setRenderHint(QPainter::Antialiasing);
 

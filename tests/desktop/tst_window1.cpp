@@ -80,8 +80,8 @@ protected:
         } else if (event->type() == QEvent::Paint) {
             auto *widget = qobject_cast<QWidget *>(watched);
             if (widget && widget->window() == m_window)
-                painted += static_cast<QPaintEvent *>(event)->region().translated(
-                    widget->mapTo(m_window, QPoint()));
+                painted +=
+                    static_cast<QPaintEvent *>(event)->region().translated(widget->mapTo(m_window, QPoint()));
         }
         return false;
     }
