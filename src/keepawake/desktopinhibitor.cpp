@@ -6,8 +6,8 @@
 #include <QtCore/qvariant.h>
 #include <QtCore/qvariantmap.h>
 #include <QtDBus/qdbuserror.h>
-#include <QtDBus/qdbusmessage.h>
 #include <QtDBus/qdbusextratypes.h>
+#include <QtDBus/qdbusmessage.h>
 
 namespace Tintora::KeepAwake {
 
@@ -93,11 +93,12 @@ void DesktopInhibitor::release()
     QDBusMessage call;
     if (provider == Provider::Portal) {
         call = QDBusMessage::createMethodCall(QLatin1StringView(PortalService), m_requestPath,
-                                              QLatin1StringView(PortalRequestInterface), QStringLiteral("Close"));
+                                              QLatin1StringView(PortalRequestInterface),
+                                              QStringLiteral("Close"));
     } else if (provider == Provider::GnomeSession) {
-        call = QDBusMessage::createMethodCall(QLatin1StringView(GnomeSessionService),
-                                              QLatin1StringView(GnomeSessionPath),
-                                              QLatin1StringView(GnomeSessionInterface), QStringLiteral("Uninhibit"));
+        call = QDBusMessage::createMethodCall(
+            QLatin1StringView(GnomeSessionService), QLatin1StringView(GnomeSessionPath),
+            QLatin1StringView(GnomeSessionInterface), QStringLiteral("Uninhibit"));
         call << m_cookie;
     } else {
         return;

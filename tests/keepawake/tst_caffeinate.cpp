@@ -11,8 +11,8 @@
 #include <QtDBus/qdbusargument.h>
 #include <QtDBus/qdbusconnection.h>
 #include <QtDBus/qdbusconnectioninterface.h>
-#include <QtDBus/qdbusmessage.h>
 #include <QtDBus/qdbusextratypes.h>
+#include <QtDBus/qdbusmessage.h>
 #include <QtTest/qtest.h>
 
 #include <memory>
@@ -490,14 +490,15 @@ void TestCaffeinate::prefersTheDesktopsInhibitor_data()
         << QStringList { u"-d"_s } << true << true << true << true << PortalName << 0 << QStringList();
     QTest::newRow("-i, only GNOME") << QStringList { u"-i"_s } << false << true << false << true
                                     << GnomeSessionName << 0 << QStringList();
-    QTest::newRow("-d on GNOME without ScreenSaver")
-        << QStringList { u"-d"_s } << false << true << false << false << GnomeSessionName << 0 << QStringList();
+    QTest::newRow("-d on GNOME without ScreenSaver") << QStringList { u"-d"_s } << false << true << false
+                                                     << false << GnomeSessionName << 0 << QStringList();
     QTest::newRow("-dismu, only the portal and logind")
         << QStringList { u"-dismu"_s } << true << false << false << true << PortalName << 0 << QStringList();
     QTest::newRow("-s, portal offered: not asked")
         << QStringList { u"-s"_s } << true << true << true << true << none << 0 << QStringList();
-    QTest::newRow("-d, nothing offered") << QStringList { u"-d"_s } << false << false << false << false << none
-                                         << 1 << QStringList { PortalName, GnomeSessionName, ScreenSaverName };
+    QTest::newRow("-d, nothing offered")
+        << QStringList { u"-d"_s } << false << false << false << false << none << 1
+        << QStringList { PortalName, GnomeSessionName, ScreenSaverName };
     QTest::newRow("-i, no desktop inhibitor, no logind")
         << QStringList { u"-i"_s } << false << false << true << false << none << 1
         << QStringList { PortalName, GnomeSessionName, LoginName };
