@@ -18,8 +18,9 @@ packages=(
     # Wayland: the screencopy backend's build, and a headless sway with XWayland, a background
     # client, a virtual keyboard and a screenshot tool for its tests and benchmark
     libwayland-dev wayland-protocols qt6-wayland sway swaybg xwayland wtype grim
-    # GNOME and KDE on Wayland: the portal backend's PipeWire stream
-    libpipewire-0.3-dev
+    # GNOME and KDE on Wayland: the portal backend's PipeWire stream; for its tests a PipeWire daemon
+    # with WirePlumber and the mock portal's GLib main loop
+    libpipewire-0.3-dev pipewire wireplumber python3-gi
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev
 )
