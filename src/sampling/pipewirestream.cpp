@@ -126,8 +126,10 @@ struct PipeWireStreamCallbacks
         if (!newest)
             return;
         const spa_data &plane = newest->buffer->datas[0];
-        // A buffer without a chunk of data (no damage, or a cursor-only update) keeps the last pixel.
-        if (plane.data && plane.chunk && plane.chunk->size > 0 && self->d->format) {
+        // A buffer without a whole frame (no damage, a cursor-only update, a corrupted one) keeps the last
+        // pixel.
+        if (plane.data && plane.chunk && plane.chunk->size > 0 &&
+            !(plane.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) && self->d->format) {
             const uint32_t offset = std::min(plane.chunk->offset, plane.maxsize);
             StreamFrame frame;
             frame.data = static_cast<const uchar *>(plane.data) + offset;
