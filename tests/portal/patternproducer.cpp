@@ -8,11 +8,13 @@
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 struct Producer
@@ -24,6 +26,8 @@ struct Producer
     int width = 0;
     int height = 0;
     bool announced = false;
+    // The pattern is drawn once; each frame copies it, so even a sanitizer build keeps up.
+    std::vector<uint8_t> frame;
 };
 
 void writePixel(uint8_t *at, uint32_t format, QRgb colour)
@@ -47,14 +51,11 @@ void onProcess(void *data)
     spa_data &plane = buffer->buffer->datas[0];
     if (plane.data) {
         const int stride = self->width * 4;
-        auto *bytes = static_cast<uint8_t *>(plane.data);
-        for (int y = 0; y < self->height && uint32_t((y + 1) * stride) <= plane.maxsize; ++y) {
-            for (int x = 0; x < self->width; ++x)
-                writePixel(bytes + y * stride + x * 4, self->format, Tintora::Test::patternAt(x, y));
-        }
+        const std::size_t size = std::min<std::size_t>(self->frame.size(), plane.maxsize);
+        std::memcpy(plane.data, self->frame.data(), size);
         plane.chunk->offset = 0;
         plane.chunk->stride = stride;
-        plane.chunk->size = uint32_t(stride * self->height);
+        plane.chunk->size = uint32_t(size);
     }
     pw_stream_queue_buffer(self->stream, buffer);
 }
@@ -97,6 +98,12 @@ int main(int argc, char *argv[])
     producer.format = std::strcmp(argv[1], "RGBx") == 0 ? SPA_VIDEO_FORMAT_RGBx : SPA_VIDEO_FORMAT_BGRx;
     producer.width = std::atoi(argv[2]);
     producer.height = std::atoi(argv[3]);
+    producer.frame.resize(std::size_t(producer.width) * std::size_t(producer.height) * 4);
+    for (int y = 0; y < producer.height; ++y) {
+        for (int x = 0; x < producer.width; ++x)
+            writePixel(&producer.frame[(std::size_t(y) * std::size_t(producer.width) + std::size_t(x)) * 4],
+                       producer.format, Tintora::Test::patternAt(x, y));
+    }
     producer.loop = pw_main_loop_new(nullptr);
 
     pw_stream_events events {};

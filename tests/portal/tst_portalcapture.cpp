@@ -32,9 +32,9 @@ using namespace Tintora;
 
 namespace {
 constexpr int StartTimeoutMs = 20'000;
-constexpr int PixelTimeoutMs = 20'000;
+constexpr int PixelTimeoutMs = 40'000;
 // A stream that has died is noticed after five seconds without a frame; this leaves room for a busy machine.
-constexpr int StreamEndTimeoutMs = 20'000;
+constexpr int StreamEndTimeoutMs = 40'000;
 constexpr int MissingPortalTimeoutMs = 10'000;
 
 void dieWithParent()
