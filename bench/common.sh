@@ -11,14 +11,9 @@ windowwatch=$build/bench/tintora_bench_windowwatch
 # Debian's interpreter, with its python3-pil, whatever comes first on the PATH.
 python=/usr/bin/python3
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../tests/support/script-lib.sh
+. "$top/tests/support/script-lib.sh"
+start_cleanup
 
 # A stand-in keep-awake tool, so that the figures hold Tintora alone.
 mkdir "$work/bin"
@@ -32,17 +27,6 @@ start_receiver() { # log file
     ip netns exec "$NETNS_RX" "$python" "$bench_dir/receiver.py" >"$1" &
     pids+=($!)
     for _ in $(seq 100); do grep -q listening "$1" 2>/dev/null && break; sleep 0.05; done
-}
-
-wait_for_window() { # title pattern -> window id
-    local id=
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
-        [ -n "$id" ] && break
-        sleep 0.05
-    done
-    [ -n "$id" ] || { echo "no window named $1 appeared" >&2; return 1; }
-    echo "$id"
 }
 
 launch_tintora() { # sets tintora_pid; only ever inside the sender's namespace

@@ -10,19 +10,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 support=$here/../tests/support
 
+# shellcheck source=../tests/support/script-lib.sh
+. "$support/script-lib.sh"
+
 if [ "${1:-}" != --inside ]; then
-    seconds=${1:-60}
-    b=${TINTORA_BUILD:-$here/../build/default}
-    if ! [ -x "$b/bin/tintora" ] || ! [ -x "$b/bin/tintora-listen" ]; then
-        echo "build the default preset first" >&2
-        exit 1
-    fi
-    # shellcheck source=../tests/support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
-    "$support/with-xvfb.sh" --screen 1920x1080 --wm -- "$0" --inside "$seconds"
-    exit 0
+    require_build tintora tintora-listen
+    run_inside_and_exit --screen 1920x1080 --wm -- "$0" --inside "${1:-60}"
 fi
 seconds=$2
 # shellcheck source=common.sh

@@ -8,14 +8,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 support=$here/../tests/support
 
+# shellcheck source=../tests/support/script-lib.sh
+. "$support/script-lib.sh"
+
 if [ "${1:-}" != --inside ]; then
     command -v perf >/dev/null || { echo "perf is not installed" >&2; exit 1; }
-    # shellcheck source=../tests/support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
-    "$support/with-xvfb.sh" --screen 1920x1080 --wm -- "$0" --inside "${1:-20}"
-    exit 0
+    run_inside_and_exit --screen 1920x1080 --wm -- "$0" --inside "${1:-20}"
 fi
 seconds=$2
 # shellcheck source=common.sh

@@ -13,10 +13,9 @@ bench=${TINTORA_BENCH:-build/default/bench/tintora_bench_screencopy_cost}
 [ -x "$bench" ] || { echo "build the default preset first ($bench is missing)" >&2; exit 1; }
 bench=$(realpath "$bench")
 
-# shellcheck source=../tests/support/netns.sh
-. tests/support/netns.sh
-netns_setup || exit $?
-trap netns_teardown EXIT
+# shellcheck source=../tests/support/script-lib.sh
+. tests/support/script-lib.sh
+enter_namespaces || exit $?
 
 header=--header
 for size in 1920x1080 3840x2160; do

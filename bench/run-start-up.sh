@@ -10,16 +10,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 support=$here/../tests/support
 
+# shellcheck source=../tests/support/script-lib.sh
+. "$support/script-lib.sh"
+
 if [ "${1:-}" != --inside ]; then
     runs=${1:-10}
-    [ -x "${TINTORA_BUILD:-$here/../build/default}/bin/tintora" ] || {
-        echo "build the default preset first" >&2
-        exit 1
-    }
-    # shellcheck source=../tests/support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
+    require_build tintora
+    enter_namespaces || exit $?
     raw=$(mktemp)
     "$support/with-xvfb.sh" --screen 1920x1080 --wm -- "$0" --inside "$runs" | tee "$raw"
     echo

@@ -12,17 +12,14 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 support=$here/../tests/support
 
+# shellcheck source=../tests/support/script-lib.sh
+. "$support/script-lib.sh"
+
 if [ "${1:-}" != --inside ]; then
     seconds=${1:-30}
     rounds=${2:-2}
-    [ -x "${TINTORA_BUILD:-$here/../build/default}/bin/tintora" ] || {
-        echo "build the default preset first" >&2
-        exit 1
-    }
-    # shellcheck source=../tests/support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
+    require_build tintora
+    enter_namespaces || exit $?
     raw=$(mktemp)
     for size in 1920x1080 3840x2160; do
         for screen in still changing; do

@@ -29,13 +29,17 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 
 namespace {
 constexpr int DefaultRounds = 400;
 constexpr int WarmUpRounds = 20;
+constexpr unsigned DefaultSeed = 1;
 constexpr double NanosecondsPerMicrosecond = 1000.0;
 // Any colour will do for the report-only variant; this one makes a report of typical length.
 constexpr QRgb ReportedColour = 0xffff8000;
@@ -148,9 +152,12 @@ int main(int argc, char **argv)
     const QCommandLineOption roundsOption(u"rounds"_s, u"Measured rounds per variant."_s, u"n"_s,
                                           QString::number(DefaultRounds));
     const QCommandLineOption headerOption(u"header"_s, u"Print the table's header first."_s);
-    parser.addOptions({ roundsOption, headerOption });
+    const QCommandLineOption seedOption(u"seed"_s, u"Seed of the order in which the variants take turns."_s,
+                                        u"n"_s, QString::number(DefaultSeed));
+    parser.addOptions({ roundsOption, headerOption, seedOption });
     parser.process(app);
     const int rounds = std::max(1, parser.value(roundsOption).toInt());
+    const auto seed = std::mt19937::result_type(parser.value(seedOption).toUInt());
 
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
@@ -191,11 +198,17 @@ int main(int argc, char **argv)
         { "broadcast lookup", [&] { (void)destination.current(); }, {} },
     } };
 
-    // The variants take turns within every round, starting at a different one each time, so that
-    // the machine's changing load falls on all of them alike.
+    // The variants take turns within every round, in a new random order each time, so that the
+    // machine's changing load falls on all of them alike and none always runs right after the same
+    // one (whose X server round trip leaves the server warm for it). The order is seeded, so a run
+    // can be repeated.
+    std::mt19937 random(seed);
+    std::array<std::size_t, variants.size()> order {};
+    std::iota(order.begin(), order.end(), std::size_t(0));
     for (int round = -WarmUpRounds; round < rounds; ++round) {
-        for (std::size_t i = 0; i < variants.size(); ++i) {
-            Variant &v = variants[(std::size_t(round + WarmUpRounds) + i) % variants.size()];
+        std::shuffle(order.begin(), order.end(), random);
+        for (const std::size_t i : order) {
+            Variant &v = variants[i];
             const auto start = std::chrono::steady_clock::now();
             v.run();
             const auto end = std::chrono::steady_clock::now();

@@ -41,7 +41,6 @@ constexpr double NanosecondsPerSecond = 1e9;
 constexpr double MicrosecondsPerMillisecond = 1e3;
 // One grim process costs a hundred times a sample of the others; fewer of them give as firm a figure.
 constexpr int GrimSampleDivisor = 10;
-constexpr int ScreencopyVersion = 3;
 
 double cpuSeconds(int who)
 {
@@ -85,8 +84,9 @@ public:
                     self->m_output =
                         static_cast<wl_output *>(wl_registry_bind(registry, name, &wl_output_interface, 1));
                 else if (std::strcmp(interface, zwlr_screencopy_manager_v1_interface.name) == 0)
-                    self->m_manager = static_cast<zwlr_screencopy_manager_v1 *>(wl_registry_bind(
-                        registry, name, &zwlr_screencopy_manager_v1_interface, ScreencopyVersion));
+                    self->m_manager = static_cast<zwlr_screencopy_manager_v1 *>(
+                        wl_registry_bind(registry, name, &zwlr_screencopy_manager_v1_interface,
+                                         Tintora::WlrScreencopyCapture::ProtocolVersion));
             },
             [](void *, wl_registry *, uint32_t) {},
         };

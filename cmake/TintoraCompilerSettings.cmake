@@ -1,6 +1,6 @@
 # Warning and sanitizer settings shared by every target of the project.
 add_library(tintora_compiler_settings INTERFACE)
-target_compile_options(tintora_compiler_settings INTERFACE -Wall -Wextra)
+target_compile_options(tintora_compiler_settings INTERFACE -Wall -Wextra -Wundef)
 if(TINTORA_WERROR)
     target_compile_options(tintora_compiler_settings INTERFACE -Werror)
 endif()

@@ -18,11 +18,15 @@ packages=(
     # Wayland: the screencopy backend's build, and a headless sway with XWayland, a background
     # client, a virtual keyboard and a screenshot tool for its tests and benchmark
     libwayland-dev wayland-protocols qt6-wayland sway swaybg xwayland wtype grim
-    # GNOME and KDE on Wayland: the portal backend's PipeWire stream; for its tests a PipeWire daemon
-    # with WirePlumber and the mock portal's GLib main loop
-    libpipewire-0.3-dev pipewire wireplumber python3-gi
+    # the window test under each desktop's own window manager: Xfce's, GNOME's and KDE's on X11
+    # (KWin draws no title bar without a decoration plugin; mutter composites with Mesa's software GL)
+    xfwm4 mutter kwin-x11 kwin-style-breeze libgl1-mesa-dri
+    # GNOME and KDE on Wayland: the portal backend's PipeWire stream
+    libpipewire-0.3-dev
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev
+    # the shell scripts' checker (scripts/check-scripts.sh)
+    shellcheck
 )
 
 missing=()

@@ -14,16 +14,12 @@ demo_colours=('#ff8000' '#2060ff' '#20c040' '#ffffff' '#000000' '#c02080')
 colour_seconds=2
 
 demo_inside() {
-    # shellcheck source=../tests/support/netns.sh
-    . tests/support/netns.sh
-    netns_setup || exit 1
-    pids=()
-    cleanup() {
-        for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-        wait 2>/dev/null || true
-        netns_teardown
-    }
-    trap cleanup EXIT
+    # shellcheck source=../tests/support/script-lib.sh
+    . tests/support/script-lib.sh
+    enter_namespaces || exit 1
+    # shellcheck disable=SC2317 # called by the exit trap
+    after_cleanup() { netns_teardown; }
+    start_cleanup
 
     # The receiver, in the other namespace: prints every report as it arrives, and a summary at the end.
     ip netns exec "$NETNS_RX" "$listen" &
@@ -42,16 +38,8 @@ demo_inside() {
 
     ip netns exec "$NETNS_TX" "$tintora" &
     pids+=($!)
-    local wid=
-    for _ in $(seq 100); do
-        wid=$(xdotool search --onlyvisible --name '^Tintora$' 2>/dev/null | head -n1) || true
-        [ -n "$wid" ] && break
-        sleep 0.1
-    done
-    if [ -z "$wid" ]; then
-        echo "Tintora's window did not appear." >&2
-        exit 1
-    fi
+    local wid
+    wid=$(wait_for_window '^Tintora$') || exit 1
     # Out of the way of the screen's centre, which is what it samples; then switched on.
     xdotool windowmove --sync "$wid" 20 20
     xdotool windowactivate --sync "$wid"

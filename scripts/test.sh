@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice:
 # in the normal build and in the AddressSanitizer + UndefinedBehaviorSanitizer build.
-# Tests that need network namespaces need root; without it they are skipped and say so.
+# Tests that need network namespaces need root; without it they are skipped and say so (under CI a
+# skipped test fails the run: see scripts/ctest.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -10,6 +11,6 @@ status=0
 for preset in default asan; do
     echo "=== build and test: $preset"
     scripts/build.sh "$preset"
-    ctest --preset "$preset" || status=1
+    scripts/ctest.sh "$preset" || status=1
 done
 exit $status

@@ -3,19 +3,22 @@
 #include "desktopconstants.h"
 #include "mainmenubar.h"
 #include "platformchoice.h"
+#include "tintora-config.h"
+
+namespace Tintora {
 
 void App::prepare()
 {
     // Fractional scale factors stay fractional, so a 150 % display gets 1.5x, not 2x.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // On Wayland the window goes through XWayland where it can, to stay above the others.
-    Tintora::choosePlatform();
+    choosePlatform();
 }
 
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setApplicationName(QString::fromLatin1(Tintora::ApplicationName));
+    setApplicationName(QString::fromLatin1(ApplicationName));
     setApplicationVersion(QStringLiteral(TINTORA_VERSION));
     // Colours come from the desktop's palette, light or dark; nothing here overrides it.
 }
@@ -33,3 +36,5 @@ MainMenuBar *App::mainMenuBar()
         m_menuBar = MainMenuBar::instance();
     return m_menuBar;
 }
+
+} // namespace Tintora

@@ -3,12 +3,16 @@
 #include <QtCore/qpointer.h>
 #include <QtWidgets/qapplication.h>
 
+namespace Tintora {
+
 class MainMenuBar;
 
 // The application object: its name and version, and the one menu bar it shares with its window.
+// App is one of the window's control and handler names.
 class App : public QApplication
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(App)
 
 public:
     // Settings that must be made before the application object exists: sharp rendering on
@@ -23,3 +27,5 @@ public:
 private:
     QPointer<MainMenuBar> m_menuBar;
 };
+
+} // namespace Tintora

@@ -3,14 +3,12 @@
 #include <QtCore/qrect.h>
 #include <QtCore/qsize.h>
 
-#include <chrono>
-
-// Every fixed value of the desktop shell, in one place. Geometry is in points (Qt's
+// The desktop shell's layout table and its shared values; values private to one widget live in its
+// .cpp file. Geometry is in points (Qt's
 // device-independent pixels), measured from the top-left corner of the window's content.
 namespace Tintora {
 
 inline constexpr char ApplicationName[] = "Tintora";
-inline constexpr char WindowTitle[] = "Tintora";
 
 // The content below the menu bar; the window never changes size.
 inline constexpr QSize ContentSize { 216, 246 };
@@ -28,25 +26,6 @@ inline constexpr QRect LabelBGeometry { 91, 97, 54, 20 };
 inline constexpr QRect CanvasGeometry { 12, 125, 192, 108 };
 // While the screen cannot be read, a line saying why takes the swatch's place.
 inline constexpr QRect FailureLineGeometry = CanvasGeometry;
-
-inline constexpr char StartCaption[] = "Start";
-inline constexpr char StopCaption[] = "Stop";
-// What a value label shows before the first sample.
-inline constexpr char NoValueText[] = "-";
-inline constexpr char RedLetter[] = "R";
-inline constexpr char GreenLetter[] = "G";
-inline constexpr char BlueLetter[] = "B";
-
-// The swatch: a square-cornered rectangle with a thin black border, white until the first sample.
-inline constexpr int SwatchBorderWidth = 1;
-
-// The busy indicator: a ring of spokes whose bright spoke goes round once a second.
-inline constexpr int ProgressWheelSpokes = 12;
-inline constexpr std::chrono::milliseconds ProgressWheelRevolution { 1000 };
-// Spoke geometry as fractions of the indicator's radius, and the faintest spoke's opacity.
-inline constexpr double ProgressWheelInnerRadius = 0.45;
-inline constexpr double ProgressWheelSpokeWidth = 0.22;
-inline constexpr double ProgressWheelFaintestOpacity = 0.15;
 
 // Keeps the computer awake for an hour. The trailing "&" lets the shell return at once while
 // the command goes on in the background.

@@ -1,9 +1,11 @@
 #include "floatingpanel.h"
 
+#include "tintora-config.h"
+
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qwindow.h>
 
-#ifdef TINTORA_DESKTOP_HAVE_XCB
+#if TINTORA_HAVE_XCB
 #include "mallocptr.h"
 
 #include <QtGui/qguiapplication_platform.h>
@@ -11,12 +13,13 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #endif
 
 namespace Tintora {
 
-#ifdef TINTORA_DESKTOP_HAVE_XCB
+#if TINTORA_HAVE_XCB
 namespace {
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
@@ -29,20 +32,28 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 } // namespace
 #endif
 
-void markAsFloatingPanel(QWindow *window)
+void offerMoveAndCloseOnly(QWindow *window)
 {
-#ifdef TINTORA_DESKTOP_HAVE_XCB
+#if TINTORA_HAVE_XCB
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !window || !window->handle())
         return;
     xcb_connection_t *connection = x11->connection();
-    // In order of preference; a window manager takes the first type it knows.
-    const std::array<xcb_atom_t, 3> types { atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                            atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY"),
-                                            atom(connection, "_NET_WM_WINDOW_TYPE_NORMAL") };
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
-                        atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, types.size(),
-                        types.data());
+    // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+    enum : std::uint32_t {
+        HintsFunctions = 1U << 0,
+        HintsDecorations = 1U << 1,
+        FunctionMove = 1U << 2,
+        FunctionClose = 1U << 5,
+        DecorationBorder = 1U << 1,
+        DecorationTitle = 1U << 3,
+    };
+    const std::array<std::uint32_t, 5> hints { HintsFunctions | HintsDecorations,
+                                               FunctionMove | FunctionClose,
+                                               DecorationBorder | DecorationTitle, 0, 0 };
+    const xcb_atom_t motifHints = atom(connection, "_MOTIF_WM_HINTS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), motifHints,
+                        motifHints, 32, hints.size(), hints.data());
     xcb_flush(connection);
 #else
     Q_UNUSED(window);

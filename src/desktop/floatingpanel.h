@@ -4,10 +4,11 @@ class QWindow;
 
 namespace Tintora {
 
-// Tells the X11 window manager that the window is a floating panel, so that it offers neither
-// minimise nor maximise nor full screen. Some window managers (openbox among them) ignore the
-// Motif hints that say so and go by the window type alone. Does nothing on other platforms.
+// Tells the X11 window manager, through the Motif hints, that the window may be moved and closed
+// and nothing else: no minimise, maximise or resize. Qt's own hints always add resizing, so these
+// replace them. Window managers that follow the hints (KWin, mutter, xfwm4) then offer exactly
+// these; openbox keeps minimise by its own policy. Does nothing on other platforms.
 // The window must already have its native window and must not be mapped yet.
-void markAsFloatingPanel(QWindow *window);
+void offerMoveAndCloseOnly(QWindow *window);
 
 } // namespace Tintora

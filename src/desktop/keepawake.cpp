@@ -2,6 +2,7 @@
 
 #include "desktopconstants.h"
 #include "desktoplog.h"
+#include "tintora-config.h"
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qdir.h>

@@ -4,6 +4,7 @@
 
 int main(int argc, char **argv)
 {
+    using namespace Tintora;
     App::prepare();
     App app(argc, argv);
     Window1 window(ScreenCapture::create(), app.mainMenuBar());

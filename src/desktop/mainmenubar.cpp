@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace Tintora {
+
 namespace {
 
 // The standard editing commands on whichever kind of text editor has the focus.
@@ -156,40 +158,40 @@ MainMenuBar::MainMenuBar(QWidget *parent)
 {
     setObjectName(u"MainMenuBar"_s);
 
-    FileMenu = newMenu(this, "FileMenu", u"&File"_s);
-    FileQuit = newItem(FileMenu, "FileQuit", u"&Quit"_s);
-    FileQuit->setShortcut(quitShortcut());
-    FileQuit->setMenuRole(QAction::QuitRole);
+    m_fileMenu = newMenu(this, "FileMenu", tr("&File"));
+    m_fileQuit = newItem(m_fileMenu, "FileQuit", tr("&Quit"));
+    m_fileQuit->setShortcut(quitShortcut());
+    m_fileQuit->setMenuRole(QAction::QuitRole);
     // The standard quit: every window is asked to close, then the event loop ends with status 0.
-    connect(FileQuit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(m_fileQuit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    EditMenu = newMenu(this, "EditMenu", u"&Edit"_s);
-    EditUndo = newItem(EditMenu, "EditUndo", u"&Undo"_s);
-    EditUndo->setShortcuts(QKeySequence::Undo);
-    EditSeparator1 = newSeparator(EditMenu, "EditSeparator1");
-    EditCut = newItem(EditMenu, "EditCut", u"Cu&t"_s);
-    EditCut->setShortcuts(QKeySequence::Cut);
-    EditCopy = newItem(EditMenu, "EditCopy", u"&Copy"_s);
-    EditCopy->setShortcuts(QKeySequence::Copy);
-    EditPaste = newItem(EditMenu, "EditPaste", u"&Paste"_s);
-    EditPaste->setShortcuts(QKeySequence::Paste);
-    EditClear = newItem(EditMenu, "EditClear", u"&Delete"_s);
-    EditSeparator2 = newSeparator(EditMenu, "EditSeparator2");
-    EditSelectAll = newItem(EditMenu, "EditSelectAll", u"Select &All"_s);
-    EditSelectAll->setShortcuts(QKeySequence::SelectAll);
+    m_editMenu = newMenu(this, "EditMenu", tr("&Edit"));
+    m_editUndo = newItem(m_editMenu, "EditUndo", tr("&Undo"));
+    m_editUndo->setShortcuts(QKeySequence::Undo);
+    m_editSeparator1 = newSeparator(m_editMenu, "EditSeparator1");
+    m_editCut = newItem(m_editMenu, "EditCut", tr("Cu&t"));
+    m_editCut->setShortcuts(QKeySequence::Cut);
+    m_editCopy = newItem(m_editMenu, "EditCopy", tr("&Copy"));
+    m_editCopy->setShortcuts(QKeySequence::Copy);
+    m_editPaste = newItem(m_editMenu, "EditPaste", tr("&Paste"));
+    m_editPaste->setShortcuts(QKeySequence::Paste);
+    m_editClear = newItem(m_editMenu, "EditClear", tr("&Delete"));
+    m_editSeparator2 = newSeparator(m_editMenu, "EditSeparator2");
+    m_editSelectAll = newItem(m_editMenu, "EditSelectAll", tr("Select &All"));
+    m_editSelectAll->setShortcuts(QKeySequence::SelectAll);
 
-    connect(EditUndo, &QAction::triggered, this, [] { focusedEditor().undo(); });
-    connect(EditCut, &QAction::triggered, this, [] { focusedEditor().cut(); });
-    connect(EditCopy, &QAction::triggered, this, [] { focusedEditor().copy(); });
-    connect(EditPaste, &QAction::triggered, this, [] { focusedEditor().paste(); });
-    connect(EditClear, &QAction::triggered, this, [] { focusedEditor().deleteSelection(); });
-    connect(EditSelectAll, &QAction::triggered, this, [] { focusedEditor().selectAll(); });
+    connect(m_editUndo, &QAction::triggered, this, [] { focusedEditor().undo(); });
+    connect(m_editCut, &QAction::triggered, this, [] { focusedEditor().cut(); });
+    connect(m_editCopy, &QAction::triggered, this, [] { focusedEditor().copy(); });
+    connect(m_editPaste, &QAction::triggered, this, [] { focusedEditor().paste(); });
+    connect(m_editClear, &QAction::triggered, this, [] { focusedEditor().deleteSelection(); });
+    connect(m_editSelectAll, &QAction::triggered, this, [] { focusedEditor().selectAll(); });
 
-    HelpMenu = newMenu(this, "HelpMenu", u"&Help"_s);
+    m_helpMenu = newMenu(this, "HelpMenu", tr("&Help"));
 
     // Automatic enabling: re-judge the Edit items whenever what they would act on may have changed.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { watchFocus(now); });
-    connect(EditMenu, &QMenu::aboutToShow, this, &MainMenuBar::updateEditActions);
+    connect(m_editMenu, &QMenu::aboutToShow, this, &MainMenuBar::updateEditActions);
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &MainMenuBar::updateEditActions);
     watchFocus(QApplication::focusWidget());
@@ -226,10 +228,12 @@ void MainMenuBar::watchFocus(QWidget *now)
 void MainMenuBar::updateEditActions()
 {
     const EditTarget target = focusedEditor();
-    EditUndo->setEnabled(target.canUndo());
-    EditCut->setEnabled(target.canCut());
-    EditCopy->setEnabled(target.canCopy());
-    EditPaste->setEnabled(target.canPaste());
-    EditClear->setEnabled(target.canDelete());
-    EditSelectAll->setEnabled(target.canSelectAll());
+    m_editUndo->setEnabled(target.canUndo());
+    m_editCut->setEnabled(target.canCut());
+    m_editCopy->setEnabled(target.canCopy());
+    m_editPaste->setEnabled(target.canPaste());
+    m_editClear->setEnabled(target.canDelete());
+    m_editSelectAll->setEnabled(target.canSelectAll());
 }
+
+} // namespace Tintora

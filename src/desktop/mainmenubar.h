@@ -5,12 +5,16 @@
 class QAction;
 class QMenu;
 
+namespace Tintora {
+
 // The application's menu bar: File with Quit, Edit with the standard editing commands, and an
 // empty Help menu. Items enable themselves: Quit always, the Edit items only when the focused
 // widget is a text editor they can act on; they then act on that editor.
+// MainMenuBar is one of the window's control and handler names.
 class MainMenuBar : public QMenuBar
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainMenuBar)
 
 public:
     explicit MainMenuBar(QWidget *parent = nullptr);
@@ -23,19 +27,22 @@ private:
     void updateEditActions();
     void watchFocus(QWidget *now);
 
-    QMenu *FileMenu = nullptr;
-    QAction *FileQuit = nullptr;
-    QMenu *EditMenu = nullptr;
-    QAction *EditUndo = nullptr;
-    QAction *EditSeparator1 = nullptr;
-    QAction *EditCut = nullptr;
-    QAction *EditCopy = nullptr;
-    QAction *EditPaste = nullptr;
-    QAction *EditClear = nullptr;
-    QAction *EditSeparator2 = nullptr;
-    QAction *EditSelectAll = nullptr;
-    QMenu *HelpMenu = nullptr;
+    // Each item's object name is its member's name without the m_ and with a capital.
+    QMenu *m_fileMenu = nullptr;
+    QAction *m_fileQuit = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QAction *m_editUndo = nullptr;
+    QAction *m_editSeparator1 = nullptr;
+    QAction *m_editCut = nullptr;
+    QAction *m_editCopy = nullptr;
+    QAction *m_editPaste = nullptr;
+    QAction *m_editClear = nullptr;
+    QAction *m_editSeparator2 = nullptr;
+    QAction *m_editSelectAll = nullptr;
+    QMenu *m_helpMenu = nullptr;
 
     // Connections to the focused text editor, whose changes can change what the Edit items may do.
     QList<QMetaObject::Connection> m_watchConnections;
 };
+
+} // namespace Tintora

@@ -1,15 +1,26 @@
 #include "progresswheel.h"
 
+#include "desktopconstants.h"
+
 #include <QtGui/qpainter.h>
 
 #include <algorithm>
+#include <chrono>
 
-using namespace Tintora;
+namespace Tintora {
+
+namespace {
+constexpr std::chrono::milliseconds ProgressWheelRevolution { 1000 };
+// Spoke geometry as fractions of the indicator's radius, and the faintest spoke's opacity.
+constexpr double ProgressWheelInnerRadius = 0.45;
+constexpr double ProgressWheelSpokeWidth = 0.22;
+constexpr double ProgressWheelFaintestOpacity = 0.15;
+} // namespace
 
 ProgressWheel::ProgressWheel(QWidget *parent)
     : QWidget(parent)
 {
-    m_timer.setInterval(ProgressWheelRevolution / ProgressWheelSpokes);
+    m_timer.setInterval(ProgressWheelRevolution / Spokes);
     connect(&m_timer, &QTimer::timeout, this, &ProgressWheel::advance);
 }
 
@@ -46,7 +57,7 @@ void ProgressWheel::hideEvent(QHideEvent *event)
 
 void ProgressWheel::advance()
 {
-    m_leadingSpoke = (m_leadingSpoke + 1) % ProgressWheelSpokes;
+    m_leadingSpoke = (m_leadingSpoke + 1) % Spokes;
     update();
 }
 
@@ -66,7 +77,7 @@ void ProgressWheel::renderFrames()
 {
     m_framesColour = palette().color(QPalette::WindowText);
     const qreal ratio = devicePixelRatioF();
-    for (int spoke = 0; spoke < ProgressWheelSpokes; ++spoke) {
+    for (int spoke = 0; spoke < Spokes; ++spoke) {
         QPixmap frame(size() * ratio);
         frame.setDevicePixelRatio(ratio);
         frame.fill(Qt::transparent);
@@ -85,13 +96,13 @@ void ProgressWheel::paintFrame(QPainter &painter, int leadingSpoke, const QSizeF
     painter.setPen(QPen(m_framesColour, spokeWidth, Qt::SolidLine, Qt::RoundCap));
     painter.translate(size.width() / 2.0, size.height() / 2.0);
 
-    const double degreesPerSpoke = 360.0 / ProgressWheelSpokes;
+    const double degreesPerSpoke = 360.0 / Spokes;
     const QLineF spokeLine(QPointF(0, -radius * ProgressWheelInnerRadius),
                            QPointF(0, -radius + spokeWidth / 2));
-    for (int spoke = 0; spoke < ProgressWheelSpokes; ++spoke) {
+    for (int spoke = 0; spoke < Spokes; ++spoke) {
         // The leading spoke is the brightest; the ones behind it fade out.
-        const int behind = (leadingSpoke - spoke + ProgressWheelSpokes) % ProgressWheelSpokes;
-        const double fade = 1.0 - double(behind) / ProgressWheelSpokes;
+        const int behind = (leadingSpoke - spoke + Spokes) % Spokes;
+        const double fade = 1.0 - double(behind) / Spokes;
         painter.setOpacity(std::max(ProgressWheelFaintestOpacity, fade));
         painter.save();
         painter.rotate(spoke * degreesPerSpoke);
@@ -99,3 +110,5 @@ void ProgressWheel::paintFrame(QPainter &painter, int leadingSpoke, const QSizeF
         painter.restore();
     }
 }
+
+} // namespace Tintora

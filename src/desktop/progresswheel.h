@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "desktopconstants.h"
+namespace Tintora {
 
 // A small spinning busy indicator. It animates only while it is visible, so a hidden wheel
 // costs no timer ticks and no repaints.
@@ -38,9 +38,14 @@ private:
 
     void followTurning();
 
+    // A ring of spokes whose bright spoke goes round once a second.
+    static constexpr int Spokes = 12;
+
     QTimer m_timer;
     bool m_turning = true;
     int m_leadingSpoke = 0;
-    std::array<QPixmap, Tintora::ProgressWheelSpokes> m_frames;
+    std::array<QPixmap, Spokes> m_frames;
     QColor m_framesColour;
 };
+
+} // namespace Tintora

@@ -1,10 +1,13 @@
 #include "swatchcanvas.h"
 
-#include "desktopconstants.h"
-
 #include <QtGui/qpainter.h>
 
-using namespace Tintora;
+namespace Tintora {
+
+namespace {
+// A square-cornered rectangle with a thin black border, white until the first sample.
+constexpr int SwatchBorderWidth = 1;
+} // namespace
 
 SwatchCanvas::SwatchCanvas(QWidget *parent)
     : QWidget(parent)
@@ -29,3 +32,5 @@ void SwatchCanvas::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
+
+} // namespace Tintora

@@ -3,6 +3,8 @@
 #include <QtGui/qcolor.h>
 #include <QtWidgets/qwidget.h>
 
+namespace Tintora {
+
 // The colour swatch: a rectangle filled with one colour inside a thin black border with square
 // corners. The border lies inside the widget's rectangle.
 class SwatchCanvas : public QWidget
@@ -21,3 +23,5 @@ protected:
 private:
     QColor m_fill;
 };
+
+} // namespace Tintora

@@ -19,7 +19,20 @@
 #include <QtWidgets/qstyle.h>
 
 using namespace Qt::StringLiterals;
-using namespace Tintora;
+
+namespace Tintora {
+
+namespace {
+// The window's texts; tr() translates them where they are shown.
+constexpr char WindowTitle[] = QT_TRANSLATE_NOOP("Tintora::Window1", "Tintora");
+constexpr char StartCaption[] = QT_TRANSLATE_NOOP("Tintora::Window1", "Start");
+constexpr char StopCaption[] = QT_TRANSLATE_NOOP("Tintora::Window1", "Stop");
+// What a value label shows before the first sample.
+constexpr char NoValueText[] = "-";
+constexpr char RedLetter[] = QT_TRANSLATE_NOOP("Tintora::Window1", "R");
+constexpr char GreenLetter[] = QT_TRANSLATE_NOOP("Tintora::Window1", "G");
+constexpr char BlueLetter[] = QT_TRANSLATE_NOOP("Tintora::Window1", "B");
+} // namespace
 
 Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, QWidget *parent)
     : QMainWindow(parent)
@@ -30,8 +43,10 @@ Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, Q
     // The window: the menu bar above a fixed content area; a title bar with a close button only;
     // above the windows of every application, also while another one is active.
     setMenuBar(menuBar);
-    setWindowTitle(QString::fromLatin1(WindowTitle));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    setWindowTitle(tr(WindowTitle));
+    // An ordinary application window, so that it has a title bar, is listed in the taskbar and can
+    // be moved under every desktop's window manager.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     auto *content = new QWidget(this);
     content->setObjectName(u"Content"_s);
@@ -41,7 +56,7 @@ Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, Q
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // The controls, each bound to its handler as soon as it exists.
-    Button_Start = new QPushButton(QString::fromLatin1(StartCaption), content);
+    Button_Start = new QPushButton(tr(StartCaption), content);
     Button_Start->setObjectName(u"Button_Start"_s);
     Button_Start->setGeometry(ButtonStartGeometry);
     Button_Start->setAutoDefault(false);
@@ -92,7 +107,7 @@ Window1::~Window1() = default;
 QLabel *Window1::createLabel(const char *name, const QRect &geometry, const char *text,
                              Qt::Alignment alignment)
 {
-    auto *label = new QLabel(QString::fromLatin1(text), centralWidget());
+    auto *label = new QLabel(tr(text), centralWidget());
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
     label->setTextFormat(Qt::PlainText);
@@ -109,8 +124,12 @@ void Window1::showEvent(QShowEvent *event)
     // A spontaneous show is the window system giving back a window that was already open.
     if (event->spontaneous())
         return;
-    // The window is not mapped yet: the window manager still reads what kind of window it is.
-    markAsFloatingPanel(windowHandle());
+    // The window is not mapped yet: the window manager still reads what it may offer.
+    offerMoveAndCloseOnly(windowHandle());
+    // Opening happens once per window; showing it again after a hide() opens nothing new.
+    if (m_opened)
+        return;
+    m_opened = true;
     Event_Opening();
 }
 
@@ -133,7 +152,7 @@ bool Window1::Event_CancelClosing(bool)
 
 void Window1::showRunningMode(bool runningMode)
 {
-    Button_Start->setText(QString::fromLatin1(runningMode ? StopCaption : StartCaption));
+    Button_Start->setText(tr(runningMode ? StopCaption : StartCaption));
     ProgressWheel1->setVisible(runningMode);
     ProgressWheel1->setTurning(true);
     Label_Failure->hide();
@@ -143,7 +162,8 @@ void Window1::showColour(QRgb colour)
 {
     Label_Failure->hide();
     ProgressWheel1->setTurning(true);
-    Canvas1->setFillColour(QColor::fromRgba(colour));
+    // The swatch shows what the report carries: the colour without its alpha.
+    Canvas1->setFillColour(QColor::fromRgb(qRed(colour), qGreen(colour), qBlue(colour)));
     Canvas1->show();
     Label_R->setText(valueText(qRed(colour)));
     Label_G->setText(valueText(qGreen(colour)));
@@ -162,3 +182,5 @@ void Window1::showCaptureFailure(const QString &summary)
     Label_Failure->show();
     ProgressWheel1->setTurning(false);
 }
+
+} // namespace Tintora

@@ -6,10 +6,13 @@
 
 #include <memory>
 
-class MainMenuBar;
-class ProgressWheel;
 class QLabel;
 class QPushButton;
+
+namespace Tintora {
+
+class MainMenuBar;
+class ProgressWheel;
 class ScreenCapture;
 class SwatchCanvas;
 
@@ -20,6 +23,7 @@ class SwatchCanvas;
 class Window1 : public QMainWindow
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Window1)
 
 public:
     Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, QWidget *parent = nullptr);
@@ -30,6 +34,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The window's control and handler names, kept as they are:
     void Event_Opening();
     // Returns whether to keep the window open; it never does.
     bool Event_CancelClosing(bool appQuitting);
@@ -42,7 +47,10 @@ private:
 
     // The run state comes first: it exists before any control.
     ColourSampler m_sampler;
+    bool m_opened = false;
 
+    // The window's control and handler names, kept as they are; Label_R1 to Label_R3 show the
+    // letters R, G and B beside the values in Label_R, Label_G and Label_B.
     QPushButton *Button_Start = nullptr;
     ProgressWheel *ProgressWheel1 = nullptr;
     QLabel *Label_R = nullptr;
@@ -54,3 +62,5 @@ private:
     SwatchCanvas *Canvas1 = nullptr;
     QLabel *Label_Failure = nullptr;
 };
+
+} // namespace Tintora

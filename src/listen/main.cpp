@@ -3,6 +3,7 @@
 #include "reportlistener.h"
 #include "reportprinter.h"
 #include "signalwatcher.h"
+#include "tintora-config.h"
 
 #include <QtCore/qcoreapplication.h>
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+namespace Tintora {
+
 // Where colour reports go, looked up afresh on every call so that a network change is followed:
 // the IPv4 broadcast address of the interface that carries the default route or, where that has
 // none, of the first interface that is up, running, broadcast-capable and not loopback.
@@ -24,3 +26,5 @@ private:
     class Private;
     std::unique_ptr<Private> d;
 };
+
+} // namespace Tintora

@@ -2,6 +2,8 @@
 
 #include "interfacescan.h"
 
+namespace Tintora {
+
 // Without a routing table to ask, the first suitable interface is the destination.
 class BroadcastAddressLookup::Private
 {
@@ -12,5 +14,7 @@ BroadcastAddressLookup::~BroadcastAddressLookup() = default;
 
 std::optional<QHostAddress> BroadcastAddressLookup::current()
 {
-    return Tintora::firstInterfaceBroadcastAddress();
+    return firstInterfaceBroadcastAddress();
 }
+
+} // namespace Tintora

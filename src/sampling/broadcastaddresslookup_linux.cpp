@@ -13,18 +13,31 @@
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 
-using Tintora::FileDescriptor;
+namespace Tintora {
 
 namespace {
 // Large enough for a whole dump of a home or office routing table in one read.
 constexpr size_t NetlinkBufferSize = 16384;
 // Routes kept from one dump; a table larger than this is cut, the default route is listed early.
 constexpr qsizetype ExpectedRoutes = 32;
+// The kernel answers a route dump at once; the lookup runs on the GUI thread, so a dump that stalls
+// gives up after this long and the reports fall back to the first broadcast-capable interface.
+constexpr timeval RouteDumpTimeout { 0, 200'000 };
+// A blocking routing socket whose reads give up after RouteDumpTimeout.
+FileDescriptor boundedRoutingSocket()
+{
+    FileDescriptor fd(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
+    if (fd.isValid() &&
+        setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &RouteDumpTimeout, sizeof RouteDumpTimeout) != 0)
+        fd.reset();
+    return fd;
+}
 } // namespace
 
 class BroadcastAddressLookup::Private
@@ -39,7 +52,7 @@ public:
     bool watching = false;
     std::optional<std::optional<QHostAddress>> lastAnswer;
 
-    FileDescriptor netlink { socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE) };
+    FileDescriptor netlink = boundedRoutingSocket();
     // Interface queries need some IPv4 socket; this one never sends.
     FileDescriptor inet { socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0) };
     quint32 sequence = 0;
@@ -63,7 +76,7 @@ std::optional<int> BroadcastAddressLookup::Private::defaultRouteInterface()
     if (send(netlink.get(), &request, request.header.nlmsg_len, 0) < 0)
         return std::nullopt;
 
-    QVarLengthArray<Tintora::RouteEntry, ExpectedRoutes> routes;
+    QVarLengthArray<RouteEntry, ExpectedRoutes> routes;
     alignas(nlmsghdr) std::array<char, NetlinkBufferSize> buffer;
     for (;;) {
         const ssize_t length = recv(netlink.get(), buffer.data(), buffer.size(), 0);
@@ -83,7 +96,7 @@ std::optional<int> BroadcastAddressLookup::Private::defaultRouteInterface()
             if (message->nlmsg_type != RTM_NEWROUTE)
                 continue;
             const auto *route = static_cast<const rtmsg *>(NLMSG_DATA(message));
-            Tintora::RouteEntry entry;
+            RouteEntry entry;
             entry.destinationPrefixLength = route->rtm_dst_len;
             entry.unicast = route->rtm_type == RTN_UNICAST;
             quint32 table = route->rtm_table;
@@ -173,7 +186,9 @@ std::optional<QHostAddress> BroadcastAddressLookup::current()
     if (const std::optional<int> index = d->defaultRouteInterface())
         answer = d->broadcastAddressOf(*index);
     if (!answer)
-        answer = Tintora::firstInterfaceBroadcastAddress();
+        answer = firstInterfaceBroadcastAddress();
     d->lastAnswer = answer;
     return answer;
 }
+
+} // namespace Tintora

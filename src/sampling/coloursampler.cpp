@@ -10,7 +10,7 @@
 #include <QtCore/qeventloop.h>
 #include <QtCore/qvariant.h>
 
-using namespace Tintora;
+namespace Tintora {
 
 ColourSampler::ColourSampler(std::unique_ptr<ScreenCapture> capture, QObject *parent)
     : QObject(parent)
@@ -81,8 +81,9 @@ void ColourSampler::GrabScreen()
         Q_EMIT captureFailed(m_capture->failureSummary());
         return;
     }
+    // A recovery is logged at the level of the failure it ends, so that a log showing one shows both.
     if (m_captureFailures.succeeded())
-        qCInfo(lcCapture) << "sampling the screen again";
+        qCWarning(lcCapture) << "sampling the screen again";
     Q_EMIT colourSampled(*colour);
 
     const QByteArray report = colourReport(*colour);
@@ -94,7 +95,7 @@ void ColourSampler::GrabScreen()
         return;
     }
     if (m_destinationFailures.succeeded())
-        qCInfo(lcReport) << "sending reports to" << destination->toString();
+        qCWarning(lcReport) << "sending reports to" << destination->toString();
 
     for (int copy = 0; copy < ReportCopiesPerTick; ++copy) {
         waitForSendSlot();
@@ -115,7 +116,7 @@ void ColourSampler::sendReport(const QByteArray &report, const QHostAddress &des
     Sent = false;
     if (UDPSocket1.writeDatagram(report, destination, ReportPort) == report.size()) {
         if (m_sendFailures.succeeded())
-            qCInfo(lcReport) << "reports are being sent again";
+            qCWarning(lcReport) << "reports are being sent again";
         return;
     }
     // A failed write brings no completion: it counts as completed, or the next wait would never end.
@@ -129,3 +130,5 @@ void ColourSampler::UDPSocket1_SendComplete()
 {
     Sent = true;
 }
+
+} // namespace Tintora

@@ -11,6 +11,9 @@
 #include <memory>
 
 class QHostAddress;
+
+namespace Tintora {
+
 class ScreenCapture;
 
 // The sampling and reporting cycle of the main window: a 125 ms tick that keeps trying to join the
@@ -20,6 +23,7 @@ class ScreenCapture;
 class ColourSampler : public QObject
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ColourSampler)
 
 public:
     explicit ColourSampler(std::unique_ptr<ScreenCapture> capture, QObject *parent = nullptr);
@@ -32,6 +36,7 @@ public:
     // The window does this once, when it opens.
     void prepareSocket();
 
+    // The window's control and handler names, kept as they are:
     // Switches sampling on or off.
     void Button_Start_Pressed();
     // One tick of the cycle; the timer calls it every 125 ms.
@@ -47,6 +52,7 @@ Q_SIGNALS:
     void joinAttempted(bool joined);
 
 private:
+    // The window's control and handler names, kept as they are:
     bool JoinMulticastGroup();
     void GrabScreen();
     void UDPSocket1_SendComplete();
@@ -54,12 +60,13 @@ private:
     void sendReport(const QByteArray &report, const QHostAddress &destination);
     void waitForSendSlot();
 
-    // Run state; it exists before the timer and the socket.
+    // Run state under the window's control and handler names; it exists before the timer and the socket.
     bool runningMode = false;
     bool joined = false;
     bool Sent = true;
 
     std::unique_ptr<ScreenCapture> m_capture;
+    // The window's control and handler names, kept as they are:
     QTimer Timer_Update;
     QUdpSocket UDPSocket1;
     BroadcastAddressLookup m_destination;
@@ -68,3 +75,5 @@ private:
     FailureStreak m_destinationFailures;
     FailureStreak m_sendFailures;
 };
+
+} // namespace Tintora

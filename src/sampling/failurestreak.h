@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Tintora {
+
 // Tracks a run of consecutive failures so that each run is reported once, not once per tick.
 class FailureStreak
 {
@@ -22,3 +24,5 @@ public:
 private:
     bool m_failing = false;
 };
+
+} // namespace Tintora

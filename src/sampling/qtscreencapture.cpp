@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace Tintora {
+
 std::optional<QRgb> QtScreenCapture::sampleMainScreen()
 {
     QScreen *screen = QGuiApplication::screens().value(0);
@@ -18,19 +20,19 @@ std::optional<QRgb> QtScreenCapture::sampleMainScreen()
     }
     const QSize points = screen->size();
     const qreal ratio = screen->devicePixelRatio();
-    const Tintora::CaptureRegion region = Tintora::captureRegionFor(points);
+    const CaptureRegion region = captureRegionFor(points);
 
     QImage picture;
     QPoint pixel;
     if (ratio == 1.0) {
         // One point is one pixel: the sampled pixel alone is the picture's centre.
-        pixel = Tintora::sampledDevicePixel(points, ratio);
+        pixel = sampledDevicePixel(points, ratio);
         picture = screen->grabWindow(0, pixel.x(), pixel.y(), 1, 1).toImage();
         pixel = QPoint(0, 0);
     } else {
         // With scaling the platform decides how points map to pixels: take the whole region.
         picture = screen->grabWindow(0, region.left, region.top, region.width, region.height).toImage();
-        pixel = Tintora::pictureCentre(picture.size());
+        pixel = pictureCentre(picture.size());
     }
     if (!picture.valid(pixel)) {
         m_error = u"the screen picture is empty"_s;
@@ -38,3 +40,5 @@ std::optional<QRgb> QtScreenCapture::sampleMainScreen()
     }
     return picture.pixel(pixel);
 }
+
+} // namespace Tintora

@@ -2,6 +2,8 @@
 
 #include "screencapture.h"
 
+namespace Tintora {
+
 // Portable backend: asks Qt's platform plugin for a picture of the screen.
 class QtScreenCapture final : public ScreenCapture
 {
@@ -12,3 +14,5 @@ public:
 private:
     QString m_error;
 };
+
+} // namespace Tintora

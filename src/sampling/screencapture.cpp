@@ -3,6 +3,7 @@
 #include "capturebackend.h"
 #include "qtscreencapture.h"
 #include "samplinglog.h"
+#include "tintora-config.h"
 #include "unavailablecapture.h"
 
 #include <QtCore/qcoreapplication.h>
@@ -10,13 +11,13 @@
 #include <QtGui/qguiapplication.h>
 
 // The one place that knows which backends this build has.
-#ifdef TINTORA_HAVE_XCB
+#if TINTORA_HAVE_XCB
 #include "xcbscreencapture.h"
 #endif
-#ifdef TINTORA_HAVE_WAYLAND
+#if TINTORA_HAVE_WAYLAND
 #include "wlrscreencopycapture.h"
 #endif
-#ifdef TINTORA_HAVE_PIPEWIRE
+#if TINTORA_HAVE_PIPEWIRE
 #include "portalscreencapture.h"
 #endif
 
@@ -31,7 +32,7 @@ bool isWaylandSession()
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
         QGuiApplication::platformName().startsWith("wayland"_L1))
         return true;
-#ifdef TINTORA_HAVE_XCB
+#if TINTORA_HAVE_XCB
     return XcbScreenCapture::applicationRunsOnXWayland();
 #else
     return false;
@@ -42,7 +43,7 @@ std::unique_ptr<ScreenCapture> createBackend(CaptureBackend backend, bool waylan
 {
     switch (backend) {
     case CaptureBackend::X11:
-#ifdef TINTORA_HAVE_XCB
+#if TINTORA_HAVE_XCB
         if (waylandSession) {
             *why = u"on XWayland the X11 root window shows no Wayland windows"_s;
             return nullptr;
@@ -53,14 +54,14 @@ std::unique_ptr<ScreenCapture> createBackend(CaptureBackend backend, bool waylan
         return nullptr;
 #endif
     case CaptureBackend::WlrScreencopy:
-#ifdef TINTORA_HAVE_WAYLAND
+#if TINTORA_HAVE_WAYLAND
         return WlrScreencopyCapture::connectToCompositor(why);
 #else
         *why = u"this build has no Wayland support"_s;
         return nullptr;
 #endif
     case CaptureBackend::Portal:
-#ifdef TINTORA_HAVE_PIPEWIRE
+#if TINTORA_HAVE_PIPEWIRE
         // Whether the portal answers is known only once it is asked, on Start; until then and after a
         // failure the window says why.
         return std::make_unique<PortalScreenCapture>();
@@ -91,11 +92,13 @@ CaptureBackend requestedBackend()
 
 } // namespace
 
+namespace Tintora {
+
 ScreenCapture::~ScreenCapture() = default;
 
 QString ScreenCapture::failureSummary() const
 {
-    return QCoreApplication::translate("ScreenCapture", "The screen cannot be read");
+    return QCoreApplication::translate("Tintora::ScreenCapture", "The screen cannot be read");
 }
 
 std::unique_ptr<ScreenCapture> ScreenCapture::create()
@@ -114,9 +117,11 @@ std::unique_ptr<ScreenCapture> ScreenCapture::create()
     const QString details = reasons.join(u"; "_s);
     qCWarning(lcCaptureChoice).noquote() << "no way to read the screen here:" << details;
     const QString summary = requested == CaptureBackend::Portal
-        ? QCoreApplication::translate("ScreenCapture",
+        ? QCoreApplication::translate("Tintora::ScreenCapture",
                                       "Screen sharing through the desktop portal is not available")
-        : QCoreApplication::translate("ScreenCapture",
+        : QCoreApplication::translate("Tintora::ScreenCapture",
                                       "This desktop does not let applications read the screen");
     return std::make_unique<UnavailableCapture>(summary, details);
 }
+
+} // namespace Tintora

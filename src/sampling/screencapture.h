@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+namespace Tintora {
+
 // Reads the sampled pixel of the main screen: the centre of a picture of the screen's central fifth.
 // Backends exist per platform; create() picks the best one that works here, and there is always one.
 class ScreenCapture
@@ -24,3 +26,5 @@ public:
     // Needs a QGuiApplication.
     static std::unique_ptr<ScreenCapture> create();
 };
+
+} // namespace Tintora

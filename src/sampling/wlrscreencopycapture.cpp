@@ -37,28 +37,26 @@ namespace {
 constexpr std::chrono::milliseconds CompositorReplyTimeout { 100 };
 
 // The protocol versions this code knows; a compositor may offer newer ones.
-constexpr uint32_t ScreencopyVersion = 3;
+constexpr uint32_t ScreencopyVersion = WlrScreencopyCapture::ProtocolVersion;
 constexpr uint32_t XdgOutputVersion = 3;
 constexpr uint32_t OutputVersion = 4;
 constexpr uint32_t ShmVersion = 1;
 // Before version 3 a frame announces no end of its buffer offers: the shm offer is the only one.
 constexpr uint32_t ScreencopyBufferDoneSince = 3;
-// Since version 3 xdg-output's own done event is replaced by wl_output's.
-constexpr uint32_t XdgOutputDoneDeprecatedSince = 3;
 
 QString noCompositorSummary()
 {
-    return QCoreApplication::translate("ScreenCapture", "The connection to the desktop was lost");
+    return QCoreApplication::translate("Tintora::ScreenCapture", "The connection to the desktop was lost");
 }
 
 QString refusedSummary()
 {
-    return QCoreApplication::translate("ScreenCapture", "The desktop refused to copy the screen");
+    return QCoreApplication::translate("Tintora::ScreenCapture", "The desktop refused to copy the screen");
 }
 
 QString noScreenSummary()
 {
-    return QCoreApplication::translate("ScreenCapture", "There is no screen to read");
+    return QCoreApplication::translate("Tintora::ScreenCapture", "There is no screen to read");
 }
 } // namespace
 
@@ -438,6 +436,8 @@ std::optional<QRgb> WlrScreencopyCapture::sampleMainScreen()
     const QSize device = output->deviceSize();
     if (logical.isEmpty() || device.isEmpty())
         return fail(noScreenSummary(), u"output %1 has no size yet"_s.arg(output->name));
+    // The output may go away while the compositor's answer is awaited: nothing of it is used after.
+    const QString outputName = output->name;
     const QPoint pixel = sampledOutputPixel(logical, device);
     const OutputCopyRegion region = outputCopyRegionFor(pixel, qreal(device.width()) / logical.width());
 
@@ -455,8 +455,7 @@ std::optional<QRgb> WlrScreencopyCapture::sampleMainScreen()
     if (!d->dispatchUntil(offered, CompositorReplyTimeout))
         return fail(refusedSummary(), u"the Wayland compositor did not offer a buffer in time"_s);
     if (d->frame.failed)
-        return fail(refusedSummary(),
-                    u"the Wayland compositor refused to copy output %1"_s.arg(output->name));
+        return fail(refusedSummary(), u"the Wayland compositor refused to copy output %1"_s.arg(outputName));
     if (!d->frame.format)
         return fail(refusedSummary(),
                     u"the Wayland compositor offers no shared-memory format that can be read"_s);
@@ -473,7 +472,7 @@ std::optional<QRgb> WlrScreencopyCapture::sampleMainScreen()
     if (!d->dispatchUntil([this] { return d->frame.ready || d->frame.failed; }, CompositorReplyTimeout))
         return fail(refusedSummary(), u"the Wayland compositor did not copy the screen in time"_s);
     if (d->frame.failed)
-        return fail(refusedSummary(), u"the Wayland compositor failed to copy output %1"_s.arg(output->name));
+        return fail(refusedSummary(), u"the Wayland compositor failed to copy output %1"_s.arg(outputName));
 
     const int x = std::clamp(region.pixelInCopy.x(), 0, offer.size.width() - 1);
     int y = std::clamp(region.pixelInCopy.y(), 0, offer.size.height() - 1);

@@ -18,6 +18,9 @@ namespace Tintora {
 class WlrScreencopyCapture final : public ScreenCapture
 {
 public:
+    // The newest version of zwlr_screencopy_manager_v1 that this backend knows.
+    static constexpr int ProtocolVersion = 3;
+
     // Connects to the compositor that WAYLAND_DISPLAY names; nothing when there is none or it does
     // not offer screencopy, and `why` says which.
     static std::unique_ptr<WlrScreencopyCapture> connectToCompositor(QString *why);

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+namespace Tintora {
+
 namespace {
 constexpr int BitsPerByte = 8;
 constexpr int MaxChannelValue = 255;
@@ -61,3 +63,5 @@ std::optional<QRgb> XcbPixelFormat::decode(const uchar *pixel, std::size_t avail
     }
     return qRgb(scaledTo8Bits(value, m_red), scaledTo8Bits(value, m_green), scaledTo8Bits(value, m_blue));
 }
+
+} // namespace Tintora

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 
+namespace Tintora {
+
 // How the X server lays out one pixel of a ZPixmap image: the bits per pixel of the image's depth,
 // the server's image byte order, and the channel masks of the visual the pixels belong to.
 // Decoding needs no connection, so every layout can be checked on hand-made bytes.
@@ -41,3 +43,5 @@ private:
     Channel m_blue;
     bool m_masksContiguous = false;
 };
+
+} // namespace Tintora

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace Tintora {
+
 namespace {
 constexpr quint32 AllPlanes = ~quint32(0);
 
@@ -48,7 +50,7 @@ int bitsPerPixelForDepth(const xcb_setup_t *setup, quint8 depth)
 
 struct XcbRootReader::Reply
 {
-    Tintora::XcbReply<xcb_get_image_reply_t> image;
+    XcbReply<xcb_get_image_reply_t> image;
     const XcbPixelFormat *format = nullptr;
     // Bytes from the start of one row to the next, padding included.
     std::size_t stride = 0;
@@ -132,8 +134,8 @@ std::optional<XcbRootReader::Reply> XcbRootReader::getImage(const QRect &nativeR
                                       qint16(nativeRect.y()), quint16(nativeRect.width()),
                                       quint16(nativeRect.height()), AllPlanes);
     xcb_generic_error_t *rawError = nullptr;
-    Tintora::XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(m_connection, cookie, &rawError));
-    Tintora::MallocPtr<xcb_generic_error_t> error(rawError);
+    XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(m_connection, cookie, &rawError));
+    MallocPtr<xcb_generic_error_t> error(rawError);
     if (error) {
         // BadMatch: the rectangle is not wholly inside the root window.
         m_error = u"the X server refused to read %1,%2 %3x%4 (X error %5)"_s.arg(nativeRect.x())
@@ -198,3 +200,5 @@ QImage XcbRootReader::grab(const QRect &nativeRect)
     }
     return picture;
 }
+
+} // namespace Tintora

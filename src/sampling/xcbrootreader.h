@@ -12,6 +12,8 @@
 
 #include <optional>
 
+namespace Tintora {
+
 // Reads what the X server shows on a root window, in the root's native pixel coordinates.
 // It works with any connection: the application passes Qt's, tests and benchmarks their own.
 // It neither owns nor closes the connection. X errors and empty replies are failures, never crashes.
@@ -44,3 +46,5 @@ private:
     xcb_visualid_t m_cachedVisual = XCB_NONE;
     XcbPixelFormat m_cachedFormat;
 };
+
+} // namespace Tintora

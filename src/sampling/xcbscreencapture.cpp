@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace Tintora {
+
 namespace {
 // On X11 a screen's geometry has its top-left corner in native pixels of the root window and its
 // size in points; the device-pixel ratio maps the points of the size to pixels.
@@ -82,8 +84,7 @@ QRect XcbScreenCapture::nativeRegionOfMainScreen()
     const auto screen = mainScreen();
     if (!screen)
         return QRect();
-    return Tintora::deviceRegionFor(screen->points, screen->devicePixelRatio)
-        .translated(screen->nativeOrigin);
+    return deviceRegionFor(screen->points, screen->devicePixelRatio).translated(screen->nativeOrigin);
 }
 
 std::optional<QPoint> XcbScreenCapture::nativeSampledPixelOfMainScreen()
@@ -91,7 +92,7 @@ std::optional<QPoint> XcbScreenCapture::nativeSampledPixelOfMainScreen()
     const QRect region = nativeRegionOfMainScreen();
     if (region.isEmpty())
         return std::nullopt;
-    return region.topLeft() + Tintora::pictureCentre(region.size());
+    return region.topLeft() + pictureCentre(region.size());
 }
 
 QString XcbScreenCapture::noRegionError()
@@ -124,10 +125,12 @@ std::optional<QRgb> XcbScreenCapture::sampleWholeRegion()
         return std::nullopt;
     }
     const QImage picture = m_reader.grab(region);
-    const QPoint centre = Tintora::pictureCentre(picture.size());
+    const QPoint centre = pictureCentre(picture.size());
     if (!picture.valid(centre)) {
         m_error = m_reader.errorString();
         return std::nullopt;
     }
     return picture.pixel(centre);
 }
+
+} // namespace Tintora

@@ -9,6 +9,8 @@
 
 class QScreen;
 
+namespace Tintora {
+
 // X11 backend: reads the sampled pixel straight from the X server with one 1x1 GetImage on the root
 // window. It uses the application's own connection to the server (Qt's), which belongs to no window.
 class XcbScreenCapture final : public ScreenCapture
@@ -41,3 +43,5 @@ private:
     XcbRootReader m_reader;
     QString m_error;
 };
+
+} // namespace Tintora

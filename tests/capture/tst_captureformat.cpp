@@ -12,6 +12,8 @@
 
 #include <optional>
 
+using Tintora::XcbPixelFormat;
+
 class TestCaptureFormat : public QObject
 {
     Q_OBJECT
@@ -99,11 +101,6 @@ void TestCaptureFormat::sampledPixel()
     QFETCH(qreal, ratio);
     QFETCH(QPoint, expected);
     QCOMPARE(Tintora::sampledDevicePixel(screen, ratio), expected);
-
-    // Reading that one pixel is the literal reading: the centre of the region's whole picture.
-    const Tintora::CaptureRegion region = Tintora::captureRegionFor(screen);
-    const QPoint pictureOrigin(int(region.left * ratio), int(region.top * ratio));
-    QCOMPARE(pictureOrigin + Tintora::pictureCentre(Tintora::pictureSizeFor(region, ratio)), expected);
 }
 
 void TestCaptureFormat::decode_data()

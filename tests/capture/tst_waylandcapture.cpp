@@ -5,6 +5,7 @@
 // be read.
 #include "coordinatepattern.h"
 #include "screencapture.h"
+#include "tintora-config.h"
 #include "unavailablecapture.h"
 #include "wlrscreencopycapture.h"
 
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 using Tintora::Test::invertedPatternAt;
 using Tintora::Test::patternAt;
 
@@ -127,7 +129,7 @@ void TestWaylandCapture::forcedBackendThatCannotWork()
 
     const std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
     QVERIFY(capture);
-#ifdef TINTORA_HAVE_PIPEWIRE
+#if TINTORA_HAVE_PIPEWIRE
     // A build with the portal asks for it on Start and learns only then that it is missing.
     if (backend == "portal") {
         capture->setSampling(true);

@@ -4,6 +4,7 @@
 #include "captureregion.h"
 #include "coordinatepattern.h"
 #include "qtscreencapture.h"
+#include "testprinters.h"
 #include "xcbrootreader.h"
 #include "xcbscreencapture.h"
 
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 
 namespace {
 using Tintora::Test::patternAt;

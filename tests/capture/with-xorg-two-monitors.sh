@@ -67,7 +67,8 @@ if [ ! -s "$workdir/display" ]; then
     cat "$workdir/xorg.out" >&2
     skip "Xorg with the dummy driver did not start"
 fi
-export DISPLAY=":$(head -n1 "$workdir/display")"
+DISPLAY=":$(head -n1 "$workdir/display")"
+export DISPLAY
 export XDG_RUNTIME_DIR="$workdir"
 
 # The second output has no modes of its own until it is given one.

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # exit_status is read by the scripts that source this
 # Sourced by the end-to-end tests of the application: reporting and waiting on X windows and processes.
 
 fail() {
@@ -13,16 +13,8 @@ check() { # description, then a command that must succeed
     echo "ok: $what"
 }
 
-wait_for_window() { # name pattern -> window id
-    local id=
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || fail "no window named $1 appeared"
-    echo "$id"
-}
+# shellcheck source=../support/script-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/script-lib.sh"
 
 wait_exit() { # pid of a child; sets exit_status, failing after 10 s
     local pid=$1

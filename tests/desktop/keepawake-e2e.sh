@@ -8,18 +8,12 @@
 # the system has a caffeinate of its own; nothing is sent then.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-support=$here/../support
 
-if [ "${1:-}" != --inside ]; then
-    # shellcheck source=../support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    # The helper, if the test failed before stopping it, ends with the namespace.
-    trap netns_teardown EXIT
-    status=0
-    "$support/with-xvfb.sh" --screen 1280x1024 --wm -- "$0" --inside "$@" || status=$?
-    exit $status
-fi
+# shellcheck source=e2e-lib.sh
+. "$here/e2e-lib.sh"
+
+# The helper, if the test failed before stopping it, ends with the namespace.
+[ "${1:-}" = --inside ] || run_inside_and_exit --screen 1280x1024 --wm -- "$0" --inside "$@"
 shift
 tintora=$1
 caffeinate=$(readlink -f "$2")
@@ -44,19 +38,11 @@ if ! "$python" -c 'import dbusmock' 2>/dev/null; then
     exit 77
 fi
 
-# shellcheck source=e2e-lib.sh
-. "$here/e2e-lib.sh"
-
-work=$(mktemp -d)
-pids=()
 helper_pid=
-cleanup() {
-    [ -n "$helper_pid" ] && { kill "$helper_pid" 2>/dev/null || true; }
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
+before_cleanup() {
+    if [ -n "$helper_pid" ]; then kill "$helper_pid" 2>/dev/null || true; fi
 }
-trap cleanup EXIT
+start_cleanup
 
 screensaver=org.freedesktop.ScreenSaver
 login=org.freedesktop.login1
@@ -81,6 +67,7 @@ call() { # bus address, service, object, interface.method, arguments... -> dbus-
 start_mock() { # bus address, well-known name, dbusmock arguments...
     local address=$1 name=$2
     shift 2
+    # shellcheck disable=SC2154 # start_bus sets both through printf -v
     DBUS_SESSION_BUS_ADDRESS=$session_bus DBUS_SYSTEM_BUS_ADDRESS=$system_bus \
         "$python" -m dbusmock "$@" >/dev/null &
     pids+=($!)
@@ -166,6 +153,7 @@ helper_pid=${running[0]}
 check "it is the helper built beside Tintora ($(readlink "/proc/$helper_pid/exe"))" \
     test "$(readlink "/proc/$helper_pid/exe")" = "$caffeinate"
 check "it was started as \"caffeinate -dismu -t 3600\"" test "$(arguments_of "$helper_pid")" = "-dismu -t 3600"
+# shellcheck disable=SC2016 # expanded by the inner bash
 check "logind holds an idle:sleep block lock for Tintora ($(login_locks))" \
     bash -c '[[ $1 =~ ^idle:sleep\|Tintora\|.+\|block$ ]]' - "$(login_locks)"
 check "the screen saver holds one inhibition for Tintora ($(screensaver_inhibitions))" \
@@ -190,6 +178,7 @@ check "the helper ends on SIGTERM" wait_until 30 test ! -d "/proc/$helper_pid"
 helper_pid=
 check "it released the session inhibition itself" test "$(screensaver_calls UnInhibit)" -eq 1
 check "nothing is inhibited any more" wait_until 10 holds_nothing
+# shellcheck disable=SC2016 # expanded by the inner bash
 check "Tintora and the helper said nothing on the way" bash -c '! grep -E "caffeinate|keepawake|sh:" "$1"' - \
     "$work/tintora.log"
 echo "PASS"

@@ -26,17 +26,19 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 
 namespace {
 
-// A screen that always shows one colour, so that pressing Start samples something known.
-// It fails on demand, which a real screen cannot.
+// A screen that always shows one colour, so that pressing Start samples something known. The colour
+// is translucent: neither the report nor the swatch may show its alpha. It fails on demand, which a
+// real screen cannot.
 class SolidCapture : public ScreenCapture
 {
 public:
     std::optional<QRgb> sampleMainScreen() override
     {
-        return failing ? std::nullopt : std::optional(qRgb(255, 128, 0));
+        return failing ? std::nullopt : std::optional(qRgba(255, 128, 0, 0x40));
     }
     QString errorString() const override { return {}; }
     QString failureSummary() const override
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void menuTable();
     void editItemsFollowFocusedEditor_data();
     void editItemsFollowFocusedEditor();
+    void openingRunsOnce();
 
 private:
     template<typename T = QWidget> T *control(const char *name)
@@ -89,7 +92,8 @@ void TestWindow1::initTestCase()
     QVERIFY(m_bin.isValid());
     QFile stub(m_bin.filePath(u"caffeinate"_s));
     QVERIFY(stub.open(QIODevice::WriteOnly));
-    stub.write("#!/bin/sh\nexit 0\n");
+    // It counts its starts, one line each.
+    stub.write("#!/bin/sh\necho started >> \"$(dirname \"$0\")/starts\"\n");
     stub.close();
     stub.setPermissions(stub.permissions() | QFile::ExeOwner);
     qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
@@ -111,15 +115,16 @@ void TestWindow1::controls_data()
 
     // The value labels are deliberately one point off each other.
     QTest::newRow("Button_Start") << u"QPushButton"_s << QRect(68, 12, 80, 20) << u"Start"_s << false << true;
-    QTest::newRow("ProgressWheel1") << u"ProgressWheel"_s << QRect(156, 16, 16, 16) << QString() << false
-                                    << false;
+    QTest::newRow("ProgressWheel1") << u"Tintora::ProgressWheel"_s << QRect(156, 16, 16, 16) << QString()
+                                    << false << false;
     QTest::newRow("Label_R") << u"QLabel"_s << QRect(90, 57, 54, 20) << u"-"_s << false << true;
     QTest::newRow("Label_R1") << u"QLabel"_s << QRect(62, 58, 21, 20) << u"R"_s << true << true;
     QTest::newRow("Label_R2") << u"QLabel"_s << QRect(62, 78, 21, 20) << u"G"_s << true << true;
     QTest::newRow("Label_R3") << u"QLabel"_s << QRect(62, 98, 21, 20) << u"B"_s << true << true;
     QTest::newRow("Label_G") << u"QLabel"_s << QRect(91, 77, 54, 20) << u"-"_s << false << true;
     QTest::newRow("Label_B") << u"QLabel"_s << QRect(91, 97, 54, 20) << u"-"_s << false << true;
-    QTest::newRow("Canvas1") << u"SwatchCanvas"_s << QRect(12, 125, 192, 108) << QString() << false << false;
+    QTest::newRow("Canvas1") << u"Tintora::SwatchCanvas"_s << QRect(12, 125, 192, 108) << QString() << false
+                             << false;
 }
 
 void TestWindow1::controls()
@@ -338,27 +343,30 @@ void TestWindow1::menuTable()
 void TestWindow1::editItemsFollowFocusedEditor_data()
 {
     QTest::addColumn<QString>("text");
+    // Typed text can be undone; text set by the program cannot.
+    QTest::addColumn<bool>("typed");
     QTest::addColumn<bool>("selectAll");
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QString>("clipboard");
     // Undo, Cut, Copy, Paste, Delete, Select All
     QTest::addColumn<QList<bool>>("enabled");
 
-    QTest::newRow("empty") << QString() << false << false << QString()
+    QTest::newRow("empty") << QString() << false << false << false << QString()
                            << QList<bool> { false, false, false, false, false, false };
-    QTest::newRow("text, nothing selected")
-        << u"abc"_s << false << false << QString() << QList<bool> { false, false, false, false, false, true };
-    QTest::newRow("selection") << u"abc"_s << true << false << QString()
+    QTest::newRow("text, nothing selected") << u"abc"_s << true << false << false << QString()
+                                            << QList<bool> { true, false, false, false, false, true };
+    QTest::newRow("selection") << u"abc"_s << false << true << false << QString()
                                << QList<bool> { false, true, true, false, true, true };
-    QTest::newRow("read-only selection")
-        << u"abc"_s << true << true << u"x"_s << QList<bool> { false, false, true, false, false, true };
-    QTest::newRow("clipboard text") << QString() << false << false << u"x"_s
+    QTest::newRow("read-only selection") << u"abc"_s << false << true << true << u"x"_s
+                                         << QList<bool> { false, false, true, false, false, true };
+    QTest::newRow("clipboard text") << QString() << false << false << false << u"x"_s
                                     << QList<bool> { false, false, false, true, false, false };
 }
 
 void TestWindow1::editItemsFollowFocusedEditor()
 {
     QFETCH(QString, text);
+    QFETCH(bool, typed);
     QFETCH(bool, selectAll);
     QFETCH(bool, readOnly);
     QFETCH(QString, clipboard);
@@ -374,7 +382,11 @@ void TestWindow1::editItemsFollowFocusedEditor()
     QVERIFY(QTest::qWaitForWindowActive(&host));
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edit);
-    edit->setText(text);
+    if (typed)
+        QTest::keyClicks(edit, text);
+    else
+        edit->setText(text);
+    QCOMPARE(edit->text(), text);
     edit->setReadOnly(readOnly);
     if (selectAll)
         edit->selectAll();
@@ -391,6 +403,22 @@ void TestWindow1::editItemsFollowFocusedEditor()
         bar->findChild<QAction *>(u"EditClear"_s)->trigger();
         QCOMPARE(edit->text(), QString());
     }
+}
+
+// Hiding and showing the window again is no second opening: one keep-awake command per window.
+void TestWindow1::openingRunsOnce()
+{
+    const auto starts = [this] {
+        QFile log(m_bin.filePath(u"starts"_s));
+        return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : qsizetype(0);
+    };
+    QTRY_COMPARE(starts(), 1);
+    m_window->hide();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Long enough for a detached shell to start its command.
+    QTest::qWait(1000);
+    QCOMPARE(starts(), 1);
 }
 
 QTEST_MAIN(TestWindow1)

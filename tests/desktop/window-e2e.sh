@@ -1,37 +1,45 @@
 #!/usr/bin/env bash
-# The whole application from the outside: the real binary on a virtual X server with a real window
-# manager, sending inside a private network namespace to a receiver in another one.
-#   window-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN
-# Exits 77 (skipped) without root, Xvfb or openbox; nothing is sent then.
+# The whole application from the outside: the real binary on a virtual X server with one desktop's
+# real window manager, sending inside a private network namespace to a receiver in another one.
+#   window-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN [WM [BUS_CONFIG]]
+# WM is openbox (the default), xfwm4, mutter or kwin_x11; it runs with a private session bus made
+# from BUS_CONFIG (see window-manager.sh).
+# Exits 77 (skipped) without root, Xvfb or the window manager; nothing is sent then.
+# shellcheck disable=SC2086 # the regions ("x y w h") are split into words on purpose
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-support=$here/../support
+
+# shellcheck source=e2e-lib.sh
+. "$here/e2e-lib.sh"
 
 if [ "${1:-}" != --inside ]; then
-    # shellcheck source=../support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
-    status=0
-    "$support/with-xvfb.sh" --screen 1280x1024 --wm -- "$0" --inside "$@" || status=$?
-    exit $status
+    run_inside_and_exit --screen 1280x1024 -- "$0" --inside "$1" "$2" "$3" "${4:-openbox}" \
+        "${5:-$here/../keepawake/private-bus.conf}"
 fi
 shift
 tintora=$1
 probe=$2
 listen=$3
+wm=$4
+bus_config=$5
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
+# shellcheck source=window-manager.sh
+. "$here/window-manager.sh"
+if missing=$(window_manager_missing "$wm"); then
+    echo "SKIP: $missing is not installed (scripts/deps.sh installs it)"
+    exit 77
+fi
+
+# On failure, what the window manager said.
+before_cleanup() {
+    if [ "$cleanup_status" -ne 0 ]; then
+        echo "--- $wm said:" >&2
+        window_manager_log >&2
+    fi
 }
-trap cleanup EXIT
+start_cleanup
 
-# shellcheck source=e2e-lib.sh
-. "$here/e2e-lib.sh"
+start_window_manager "$wm" "$bus_config"
 
 pattern='#ff8000'
 report='255,128,0'
@@ -73,19 +81,54 @@ for _ in $(seq 50); do ss -Hnlu -N "$NETNS_RX" 'sport = 8345' | grep -c . | grep
 
 start_tintora "$work/caffeinate-1.log"
 
-# The window as the window manager sees it.
-props=$(xprop -id "$wid" _NET_WM_NAME WM_NORMAL_HINTS _NET_WM_STATE _NET_WM_ALLOWED_ACTIONS)
+# What a window manager offers by its own policy, whatever the window's hints ask for. None of these
+# is a title-bar button except minimise.
+case $wm in
+# openbox: minimise on every window it manages, full screen on every normal window.
+openbox) policy_actions=(MINIMIZE FULLSCREEN) ;;
+# xfwm4: full screen on every normal window.
+xfwm4) policy_actions=(FULLSCREEN) ;;
+# KWin: minimise on every ordinary window, although the Motif functions leave it out.
+kwin_x11) policy_actions=(MINIMIZE) ;;
+*) policy_actions=() ;;
+esac
+
+# The window as the window manager sees it: decorated, with a title bar, fixed in size, above
+# others, in the taskbar, and offering to be moved and closed but not minimised, maximised or resized.
+for _ in $(seq 50); do
+    xprop -id "$wid" _NET_FRAME_EXTENTS | grep -q ' = ' && break
+    sleep 0.1
+done
+props=$(xprop -id "$wid" _NET_WM_NAME WM_NORMAL_HINTS _NET_WM_WINDOW_TYPE _NET_WM_STATE _NET_WM_ALLOWED_ACTIONS \
+    _NET_FRAME_EXTENTS _MOTIF_WM_HINTS)
 check 'title is "Tintora"' grep -q '_NET_WM_NAME(UTF8_STRING) = "Tintora"' <<<"$props"
+check "an ordinary application window" grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL$' <<<"$props"
+# Motif hints: functions and decorations given; functions move and close; decorations border and title.
+check "offers to be moved and closed only" grep -q '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0xa, 0x0, 0x0$' <<<"$props"
 min=$(sed -n 's/.*program specified minimum size: //p' <<<"$props")
 max=$(sed -n 's/.*program specified maximum size: //p' <<<"$props")
 check "fixed size ($min)" test -n "$min" -a "$min" = "$max"
 check "content ${content_w} wide" test "${min%% by *}" = "$content_w"
 menubar_h=$((${min##* by } - content_h))
 check "menu bar above the content (${menubar_h} high)" test "$menubar_h" -gt 0
-for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT FULLSCREEN RESIZE; do
-    check "no $action action" bash -c "! grep -q _NET_WM_ACTION_$action <<<'$props'"
+# left, right, top, bottom
+read -r frame_l frame_r frame_t frame_b <<<"$(sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' <<<"$props" | tr -d ,)"
+check "a title bar above the window (frame $frame_l,$frame_r,$frame_t,$frame_b)" \
+    test "${frame_t:-0}" -ge 10 -a "${frame_t:-0}" -gt "${frame_b:-0}"
+actions=$(sed -n 's/^_NET_WM_ALLOWED_ACTIONS(ATOM) = //p' <<<"$props" | tr -d , | tr ' ' '\n' | sed 's/^_NET_WM_ACTION_//')
+echo "allowed actions: $(paste -sd ' ' <<<"$actions")"
+for action in CLOSE MOVE; do
+    check "$action action offered" grep -q -x "$action" <<<"$actions"
 done
-check "close action offered" grep -q _NET_WM_ACTION_CLOSE <<<"$props"
+for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT FULLSCREEN RESIZE; do
+    if [[ " ${policy_actions[*]} " == *" $action "* ]]; then
+        echo "ok: $action left to $wm's own policy"
+        continue
+    fi
+    check "no $action action" bash -c "! grep -q -x $action <<<'$actions'"
+done
+check "_NET_WM_STATE_ABOVE" grep -q _NET_WM_STATE_ABOVE <<<"$props"
+check "listed in the taskbar" bash -c "! grep -q _NET_WM_STATE_SKIP_TASKBAR <<<'$props'"
 
 geometry() { # window -> "x y w h" of its content
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}'
@@ -94,10 +137,22 @@ read -r x y w h <<<"$(geometry "$wid")"
 check "centred on the screen (at $x,$y)" test $((2 * x + w - 1280)) -ge -2 -a $((2 * x + w - 1280)) -le 2 \
     -a $((2 * y + h - 1024)) -ge -2 -a $((2 * y + h - 1024)) -le 2
 
-# Off the centre, so that the pattern is what gets sampled.
-xdotool windowmove --sync "$wid" 40 60
-sleep 0.3
-read -r x y w h <<<"$(geometry "$wid")"
+# The user drags the window by its title bar off the centre, so that the pattern is what gets sampled.
+drag_x=$((x + w / 2))
+drag_y=$((y - frame_t / 2))
+xdotool mousemove --sync "$drag_x" "$drag_y" mousedown 1
+for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $((drag_x + (40 - x) * step / 8)) $((drag_y + (60 - y) * step / 8))
+    sleep 0.05
+done
+xdotool mouseup 1
+xdotool mousemove --sync 1200 1000
+for _ in $(seq 30); do
+    read -r x y w h <<<"$(geometry "$wid")"
+    [ "$x,$y" = 40,60 ] && break
+    sleep 0.1
+done
+check "dragged by its title bar (now at $x,$y)" test "$x,$y" = 40,60
 cy=$((y + menubar_h))
 button="$((x + 68)) $((cy + 12)) 80 20"
 wheel="$((x + 156)) $((cy + 16)) 16 16"
@@ -110,7 +165,7 @@ values="$((x + 90)) $((cy + 57)) 55 60"
 xdotool windowactivate --sync "$pattern_wid"
 sleep 0.3
 check "another window is active" test "$(xdotool getactivewindow)" = "$pattern_wid"
-check "_NET_WM_STATE_ABOVE" bash -c "xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+check "still _NET_WM_STATE_ABOVE" bash -c "xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' | while read -r id; do printf '%d\n' "$id"; done)
 check "stacked above the active window" test "$(grep -n -x "$wid" <<<"$stacking" | cut -d: -f1)" -gt \
     "$(grep -n -x "$pattern_wid" <<<"$stacking" | cut -d: -f1)"
@@ -132,8 +187,13 @@ idle_values=$(region "$work/idle.png" $values)
 xdotool key space
 sleep 1.5
 shot "$work/running-1.png"
-sleep 0.3
-shot "$work/running-2.png"
+# A later frame of the wheel. Taking a shot can itself last most of a second on a busy machine, and
+# the wheel turns once a second, so the pauses between tries differ.
+for pause in 0.3 0.45 0.6; do
+    sleep "$pause"
+    shot "$work/running-2.png"
+    [ "$(region "$work/running-1.png" $wheel)" != "$(region "$work/running-2.png" $wheel)" ] && break
+done
 check "caption changed" test "$(region "$work/running-1.png" $button)" != "$start_caption"
 check "busy indicator shown" test "$(region "$work/running-1.png" $wheel)" != "$background"
 check "busy indicator spins" test "$(region "$work/running-1.png" $wheel)" != "$(region "$work/running-2.png" $wheel)"

@@ -9,6 +9,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 support=$here/../support
 
+# shellcheck source=e2e-lib.sh
+. "$here/e2e-lib.sh"
+
 exact_only=
 if [ "${1:-}" = --exact-only ]; then
     exact_only=1
@@ -20,10 +23,7 @@ if [ "${1:-}" != --inside ]; then
     for tool in wtype xdotool grim python3; do
         command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"; exit 77; }
     done
-    # shellcheck source=../support/netns.sh
-    . "$support/netns.sh"
-    netns_setup || exit $?
-    trap netns_teardown EXIT
+    enter_namespaces || exit $?
     status=0
     "$support/with-sway.sh" --pattern "$pattern_tool" "$@" -- \
         "$0" ${exact_only:+--exact-only} --inside "$tintora" "$probe" "$pattern_tool" "$report" || status=$?
@@ -42,9 +42,6 @@ cleanup() {
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
-
-# shellcheck source=e2e-lib.sh
-. "$here/e2e-lib.sh"
 
 swaymsg() { "${as_user[@]}" env SWAYSOCK="$SWAYSOCK" swaymsg "$@"; }
 # "x y w h" of the window with this title, as sway lays it out; "floating" or "tiled" after it, then

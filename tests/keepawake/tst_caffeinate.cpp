@@ -2,6 +2,8 @@
 // with python3-dbusmock standing in for the session's idle inhibition service, the desktop portal's and
 // GNOME's session manager's inhibitors, and logind: none of them can be made to fail on demand here.
 
+#include "caffeinatetestconfig.h"
+
 #include <QtCore/qelapsedtimer.h>
 #include <QtCore/qjsondocument.h>
 #include <QtCore/qjsonobject.h>
@@ -28,7 +30,8 @@ constexpr int ServiceTimeoutMs = 20'000;
 // Generous: the helper and the mocks may run under the sanitizers on a busy machine.
 constexpr int HelperExitTimeoutMs = 30'000;
 constexpr int HoldSeconds = 1;
-constexpr int LongHoldSeconds = 2;
+// Long enough that half of it leaves a wide margin on either side on a loaded machine.
+constexpr int LongHoldSeconds = 4;
 
 const QString ScreenSaverName = u"org.freedesktop.ScreenSaver"_s;
 const QString ScreenSaverPath = u"/org/freedesktop/ScreenSaver"_s;
@@ -411,14 +414,16 @@ void TestCaffeinate::holdsForTheRequestedTime()
     const auto helper = startHelper({ u"-dismu"_s, u"-t"_s, QString::number(LongHoldSeconds) });
     QTRY_VERIFY_WITH_TIMEOUT(screenSaverInhibitions().size() == 1 && loginLocks().size() == 1,
                              ServiceTimeoutMs);
+    // The helper's time runs from when it holds everything, so a slow start does not shorten it.
+    QElapsedTimer held;
+    held.start();
 
     // Half-way through, everything is still held.
     QTest::qWait(LongHoldSeconds * 1000 / 2);
-    if (clock.elapsed() < LongHoldSeconds * 1000) {
-        QCOMPARE(helper->state(), QProcess::Running);
-        QCOMPARE(screenSaverInhibitions().size(), 1);
-        QCOMPARE(loginLocks().size(), 1);
-    }
+    QVERIFY2(held.elapsed() < LongHoldSeconds * 1000, qPrintable(QString::number(held.elapsed())));
+    QCOMPARE(helper->state(), QProcess::Running);
+    QCOMPARE(screenSaverInhibitions().size(), 1);
+    QCOMPARE(loginLocks().size(), 1);
 
     QVERIFY(helper->waitForFinished(HelperExitTimeoutMs));
     QVERIFY2(clock.elapsed() >= LongHoldSeconds * 1000, qPrintable(QString::number(clock.elapsed())));

@@ -113,7 +113,7 @@ void TestOptionParser::refuses_data()
     QTest::newRow("trailing letters") << QStringList { u"-t3600s"_s } << u"3600s"_s;
     QTest::newRow("command to run") << QStringList { u"-i"_s, u"sleep"_s, u"5"_s } << u"sleep"_s;
     QTest::newRow("operand after double dash") << QStringList { u"--"_s, u"-d"_s } << u"-d"_s;
-    QTest::newRow("single dash") << QStringList { u"-"_s } << u"-"_s;
+    QTest::newRow("single dash") << QStringList { u"-"_s } << u"running a command is not supported: -"_s;
 }
 
 void TestOptionParser::refuses()

@@ -4,15 +4,6 @@
 
 using namespace Tintora::Listen;
 
-namespace {
-
-QByteArray bytes(const char *data, qsizetype size)
-{
-    return QByteArray(data, size);
-}
-
-} // namespace
-
 // How a malformed datagram is shown: escaped, printable and bounded.
 class TestDatagramEscape : public QObject
 {
@@ -36,7 +27,7 @@ void TestDatagramEscape::escape_data()
     QTest::newRow("terminal escape") << QByteArray("\x1b[2J\x1b]0;x\x07")
                                      << QByteArray("\\x1b[2J\\x1b]0;x\\x07") << false;
     QTest::newRow("NUL, newline, CR, tab")
-        << bytes("\0\n\r\t", 4) << QByteArray("\\x00\\x0a\\x0d\\x09") << false;
+        << QByteArray("\0\n\r\t", 4) << QByteArray("\\x00\\x0a\\x0d\\x09") << false;
     QTest::newRow("DEL and high bytes")
         << QByteArray("\x7f\x80\x9b\xff") << QByteArray("\\x7f\\x80\\x9b\\xff") << false;
     QTest::newRow("exactly 64 bytes") << QByteArray(64, 'a') << QByteArray(64, 'a') << false;

@@ -1,4 +1,5 @@
 #include "colourreportparser.h"
+#include "testprinters.h"
 
 #include <QtTest/qtest.h>
 
@@ -77,12 +78,7 @@ void TestColourReportParser::parse()
     QFETCH(std::optional<ReportColour>, expected);
 
     const std::optional<ReportColour> colour = parseColourReport(datagram);
-    QCOMPARE(colour.has_value(), expected.has_value());
-    if (expected) {
-        QCOMPARE(colour->red, expected->red);
-        QCOMPARE(colour->green, expected->green);
-        QCOMPARE(colour->blue, expected->blue);
-    }
+    QCOMPARE(colour, expected);
 }
 
 void TestColourReportParser::formatRoundTrip_data()

@@ -6,7 +6,7 @@
 
 // A screen stand-in whose every sample is a new colour (the red channel counts the samples), so that
 // each datagram tells which tick sent it; it fails on demand, which a real screen cannot.
-class FixedColourCapture final : public ScreenCapture
+class FixedColourCapture final : public Tintora::ScreenCapture
 {
 public:
     std::optional<QRgb> sampleMainScreen() override

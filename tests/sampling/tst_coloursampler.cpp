@@ -22,6 +22,7 @@
 #include <thread>
 
 using namespace Qt::StringLiterals;
+using namespace Tintora;
 using namespace std::chrono_literals;
 
 namespace {
@@ -55,7 +56,12 @@ bool isMemberOfGroup()
     const quint32 group = inet_addr(Tintora::MulticastGroup);
     return igmp.readAll().contains(QByteArray::number(group, 16).rightJustified(8, '0').toUpper());
 }
+
+// What breaks in the failure table.
+enum class Failure { Capture, LinkDown, NoRoute };
 } // namespace
+
+Q_DECLARE_METATYPE(Failure)
 
 class TestColourSampler : public QObject
 {
@@ -77,10 +83,7 @@ private Q_SLOTS:
         QVERIFY(m_net->enterSender());
         m_receiver = m_net->bindReceiver(Tintora::ReportPort);
         QVERIFY(m_receiver);
-        connect(m_receiver.get(), &QUdpSocket::readyRead, this, [this] {
-            while (m_receiver->hasPendingDatagrams())
-                m_received.append(m_receiver->receiveDatagram());
-        });
+        connect(m_receiver.get(), &QUdpSocket::readyRead, this, &TestColourSampler::receivePending);
         auto capture = std::make_unique<FixedColourCapture>();
         m_capture = capture.get();
         m_sampler = std::make_unique<ColourSampler>(std::move(capture));
@@ -187,54 +190,81 @@ private Q_SLOTS:
 
     void failuresSkipTicksAndAreReportedOnce_data()
     {
-        QTest::addColumn<QString>("failure");
+        QTest::addColumn<Failure>("failure");
         QTest::addColumn<QString>("warning");
+        // The line that ends the failure, at the failure's level: a log that shows one shows both.
+        QTest::addColumn<QString>("recovery");
 
-        QTest::newRow("capture yields nothing") << u"capture"_s << u"cannot sample the screen"_s;
-        QTest::newRow("no broadcast-capable interface") << u"link down"_s << u"no broadcast-capable"_s;
-        QTest::newRow("write fails") << u"no route"_s << u"cannot send a report"_s;
+        QTest::newRow("capture yields nothing")
+            << Failure::Capture << u"cannot sample the screen"_s << u"sampling the screen again"_s;
+        QTest::newRow("no broadcast-capable interface")
+            << Failure::LinkDown << u"no broadcast-capable"_s << u"sending reports to"_s;
+        QTest::newRow("write fails") << Failure::NoRoute << u"cannot send a report"_s
+                                     << u"reports are being sent again"_s;
     }
     void failuresSkipTicksAndAreReportedOnce()
     {
-        QFETCH(QString, failure);
+        QFETCH(Failure, failure);
         QFETCH(QString, warning);
+        QFETCH(QString, recovery);
         const QString device = m_net->senderDevice();
 
         m_sampler->Button_Start_Pressed();
         QTRY_VERIFY(m_received.size() >= 2);
 
+        // Every tick so far sent both its reports; a failed tick must not add any.
+        const int sentBefore = Tintora::ReportCopiesPerTick * m_capture->samples;
         const QRegularExpression pattern(warning);
         QTest::ignoreMessage(QtWarningMsg, pattern);
         QTest::failOnWarning(pattern);
-        if (failure == u"capture")
+        QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
+        switch (failure) {
+        case Failure::Capture:
             m_capture->failing = true;
-        else if (failure == u"link down")
+            break;
+        case Failure::LinkDown:
             QVERIFY(m_net->senderIp({ u"link"_s, u"set"_s, device, u"down"_s }));
-        else {
+            break;
+        case Failure::NoRoute:
             // Without the routes the kernel refuses to send: the local table's broadcast route goes too.
             QVERIFY(m_net->senderIp({ u"route"_s, u"flush"_s, u"dev"_s, device }));
             QVERIFY(m_net->senderIp({ u"route"_s, u"del"_s, u"broadcast"_s, u"10.77.0.255"_s, u"dev"_s,
                                       device, u"table"_s, u"local"_s }));
+            break;
         }
+
+        QTRY_COMPARE(m_received.size(), sentBefore);
 
         // The cycle goes on at its pace, neither hanging nor spinning.
         const int samplesBefore = m_capture->samples;
         const double cpuShare = cpuShareWhileWaiting(1000ms);
         QVERIFY2(m_capture->samples - samplesBefore >= 6, "the tick cycle stalled");
         QVERIFY2(cpuShare < MaxCpuShare, qPrintable(u"CPU share %1 while failing"_s.arg(cpuShare)));
+        // A failed tick sends nothing, and a failed capture shows no colour either.
+        receivePending();
+        QStringList sentWhileFailing;
+        for (const QNetworkDatagram &datagram : m_received.mid(sentBefore))
+            sentWhileFailing << QString::fromLatin1(datagram.data());
+        QVERIFY2(sentWhileFailing.isEmpty(), qPrintable(sentWhileFailing.join(u' ')));
+        if (failure == Failure::Capture)
+            QCOMPARE(samples.size(), 0);
 
         // Whatever left during the failure is gone; once mended, reports flow again.
-        if (failure == u"capture")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(recovery));
+        switch (failure) {
+        case Failure::Capture:
             m_capture->failing = false;
-        else if (failure == u"link down")
+            break;
+        case Failure::LinkDown:
             QVERIFY(m_net->senderIp({ u"link"_s, u"set"_s, device, u"up"_s }));
-        else {
+            break;
+        case Failure::NoRoute:
             QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"broadcast"_s, u"10.77.0.255"_s, u"dev"_s,
                                       device, u"table"_s, u"local"_s, u"src"_s, u"10.77.0.1"_s }));
             QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"10.77.0.0/24"_s, u"dev"_s, device }));
+            break;
         }
-        const int receivedBefore = m_received.size();
-        QTRY_VERIFY(m_received.size() >= receivedBefore + 4);
+        QTRY_VERIFY(m_received.size() >= sentBefore + 4);
     }
 
     void failedCapturesAreToldEveryTickAndSendNothing()
@@ -299,6 +329,12 @@ private Q_SLOTS:
     }
 
 private:
+    void receivePending()
+    {
+        while (m_receiver->hasPendingDatagrams())
+            m_received.append(m_receiver->receiveDatagram());
+    }
+
     std::unique_ptr<NetnsPair> m_net;
     std::unique_ptr<QUdpSocket> m_receiver;
     QList<QNetworkDatagram> m_received;

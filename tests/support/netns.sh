@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by test and benchmark scripts: two private network namespaces joined by a veth pair.
 # Nothing that can send a datagram may run outside them.
 #

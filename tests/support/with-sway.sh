@@ -49,18 +49,10 @@ if ! id "$user" >/dev/null 2>&1; then
 fi
 as_test_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
 
-work=$(mktemp -d)
+# shellcheck source=script-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/script-lib.sh"
+start_cleanup
 chmod 755 "$work"
-sway_pid=
-# shellcheck disable=SC2317 # run by the EXIT trap
-cleanup() {
-    if [ -n "$sway_pid" ]; then
-        kill "$sway_pid" 2>/dev/null || true
-        wait "$sway_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 runtime=$work/run
 home=$work/home
@@ -86,6 +78,7 @@ env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headles
     WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 "${as_test_user[@]}" sway -c "$work/config" \
     >"$work/sway.log" 2>&1 &
 sway_pid=$!
+pids+=("$sway_pid")
 for _ in $(seq 100); do
     [ -s "$runtime/display" ] && break
     kill -0 "$sway_pid" 2>/dev/null || break

@@ -20,36 +20,32 @@ if ! command -v Xvfb >/dev/null; then
     exit 77
 fi
 
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+# shellcheck source=script-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/script-lib.sh"
+start_cleanup
 
 # Xvfb picks a free display itself and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
+    [ -s "$work/display" ] && break
     sleep 0.05
 done
-if [ ! -s "$workdir/display" ]; then
+if [ ! -s "$work/display" ]; then
     echo "Xvfb did not start:" >&2
-    cat "$workdir/xvfb.log" >&2
+    cat "$work/xvfb.log" >&2
     exit 1
 fi
-export DISPLAY=":$(head -n1 "$workdir/display")"
-export XDG_RUNTIME_DIR="$workdir"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+export XDG_RUNTIME_DIR="$work"
 
 if [ "$wm" -eq 1 ]; then
     if ! command -v openbox >/dev/null; then
         echo "SKIP: openbox is not installed (scripts/deps.sh installs it)"
         exit 77
     fi
-    openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
     # The window manager is ready once it has claimed the screen.
     for _ in $(seq 100); do

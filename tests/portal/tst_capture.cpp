@@ -8,6 +8,7 @@
 
 #include "coordinatepattern.h"
 #include "portalscreencapture.h"
+#include "portaltestconfig.h"
 
 #include <QtCore/qdir.h>
 #include <QtCore/qfile.h>
@@ -297,4 +298,4 @@ void TestPortalCapture::portalMissing()
 }
 
 QTEST_GUILESS_MAIN(TestPortalCapture)
-#include "tst_portalcapture.moc"
+#include "tst_capture.moc"

@@ -1,0 +1,72 @@
+# shellcheck shell=bash
+# Sourced by the test, benchmark and demonstration scripts: the pieces each of them needs, once.
+
+script_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Makes a scratch directory ($work) and an empty list of started processes ($pids, add with
+# pids+=($!)); on exit every one of them is killed and the directory removed. A script may define
+# before_cleanup and after_cleanup for steps of its own around that; $cleanup_status holds the
+# script's exit status then.
+start_cleanup() {
+    work=$(mktemp -d)
+    pids=()
+    trap run_cleanup EXIT
+}
+
+run_cleanup() {
+    # The script's exit status, for the steps around the cleanup.
+    # shellcheck disable=SC2034 # read by before_cleanup and after_cleanup
+    cleanup_status=$?
+    # A failing step must not end the cleanup early (errexit applies in the trap too).
+    if declare -F before_cleanup >/dev/null; then before_cleanup || true; fi
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+    if declare -F after_cleanup >/dev/null; then after_cleanup || true; fi
+}
+
+# Private network namespaces for everything that sends ($NETNS_TX, $NETNS_RX), torn down on exit.
+# Returns 77 (skip) when they cannot be made.
+enter_namespaces() {
+    # shellcheck source=netns.sh
+    . "$script_lib_dir/netns.sh"
+    netns_setup || return $?
+    trap netns_teardown EXIT
+}
+
+# The opening of every script that runs itself again inside: namespaces, then a virtual X server
+# (with-xvfb.sh options, "--", the command). Returns the command's status.
+in_namespaces_and_xvfb() {
+    enter_namespaces || return $?
+    local status=0
+    "$script_lib_dir/with-xvfb.sh" "$@" || status=$?
+    return $status
+}
+
+# The same, then exits with the command's status: the opening of a script that runs itself again
+# inside, as in: [ "${1:-}" = --inside ] || run_inside_and_exit --wm -- "$0" --inside "$@"
+run_inside_and_exit() {
+    local status=0
+    in_namespaces_and_xvfb "$@" || status=$?
+    exit "$status"
+}
+
+# Stops the script unless the named programs are built (in $TINTORA_BUILD, or the default preset's).
+require_build() { # program...
+    local bin=${TINTORA_BUILD:-$script_lib_dir/../../build/default}/bin program
+    for program in "$@"; do
+        [ -x "$bin/$program" ] || { echo "build the default preset first" >&2; exit 1; }
+    done
+}
+
+wait_for_window() { # name pattern -> window id; a heavy window manager on a busy machine may take 20 s
+    local id=
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || { echo "no window named $1 appeared" >&2; return 1; }
+    echo "$id"
+}
