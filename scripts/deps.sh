@@ -25,6 +25,12 @@ packages=(
     libpipewire-0.3-dev
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev
+    # the Debian package: manual pages from scdoc, CPack's dependency scan (dpkg-shlibdeps, file),
+    # the SVG icon engine Qt draws the icon with, and the checks: the validators of the desktop entry
+    # and the AppStream data, lintian, and man-db for man -w
+    scdoc dpkg-dev file libqt6svg6 desktop-file-utils appstream lintian man-db
+    # tintora-listen --forward to MQTT: libmosquitto, and a real broker and client for its tests
+    libmosquitto-dev mosquitto mosquitto-clients
     # the shell scripts' checker (scripts/check-scripts.sh)
     shellcheck
 )

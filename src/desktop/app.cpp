@@ -9,6 +9,12 @@ namespace Tintora {
 
 void App::prepare()
 {
+    // Desktops match windows to the desktop entry by this id: on Wayland through the desktop file
+    // name, on X11 through the window class, which Qt takes from the application name.
+    setApplicationName(QStringLiteral(TINTORA_APP_ID));
+    setApplicationDisplayName(QString::fromLatin1(Tintora::ApplicationName));
+    setDesktopFileName(QStringLiteral(TINTORA_APP_ID));
+    setApplicationVersion(QStringLiteral(TINTORA_VERSION));
     // Fractional scale factors stay fractional, so a 150 % display gets 1.5x, not 2x.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // On Wayland the window goes through XWayland where it can, to stay above the others.
@@ -18,8 +24,7 @@ void App::prepare()
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setApplicationName(QString::fromLatin1(ApplicationName));
-    setApplicationVersion(QStringLiteral(TINTORA_VERSION));
+    setWindowIcon(applicationIcon());
     // Colours come from the desktop's palette, light or dark; nothing here overrides it.
 }
 
@@ -28,6 +33,12 @@ App::~App()
     // A menu bar that no window took over is still ours.
     if (m_menuBar && !m_menuBar->parent())
         delete m_menuBar;
+}
+
+QIcon App::applicationIcon()
+{
+    return QIcon::fromTheme(QStringLiteral(TINTORA_APP_ID),
+                            QIcon(QString::fromLatin1(Tintora::BundledIconPath)));
 }
 
 MainMenuBar *App::mainMenuBar()

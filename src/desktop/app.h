@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/qpointer.h>
+#include <QtGui/qicon.h>
 #include <QtWidgets/qapplication.h>
 
 namespace Tintora {
@@ -15,9 +16,14 @@ class App : public QApplication
     Q_DISABLE_COPY_MOVE(App)
 
 public:
-    // Settings that must be made before the application object exists: sharp rendering on
+    // Settings that must be made before the application object exists: the application's name,
+    // version and id, which --version and the window system read, and sharp rendering on
     // high-resolution displays at any scale factor.
     static void prepare();
+
+    // The icon from the desktop's icon theme, or the one built into the executable where the theme
+    // lacks it.
+    static QIcon applicationIcon();
 
     App(int &argc, char **argv);
     ~App() override;

@@ -8,7 +8,10 @@
 // device-independent pixels), measured from the top-left corner of the window's content.
 namespace Tintora {
 
+// The name people see; desktops know the application by its id (TINTORA_APP_ID) instead.
 inline constexpr char ApplicationName[] = "Tintora";
+// The command's name in its messages.
+inline constexpr char ProgramName[] = "tintora";
 
 // The content below the menu bar; the window never changes size.
 inline constexpr QSize ContentSize { 216, 246 };
@@ -26,6 +29,17 @@ inline constexpr QRect LabelBGeometry { 91, 97, 54, 20 };
 inline constexpr QRect CanvasGeometry { 12, 125, 192, 108 };
 // While the screen cannot be read, a line saying why takes the swatch's place.
 inline constexpr QRect FailureLineGeometry = CanvasGeometry;
+
+// Exit statuses besides 0 for a normal end.
+inline constexpr int ExitNoDisplay = 1;
+inline constexpr int ExitUsage = 2;
+
+// What Qt goes by when it chooses and opens a display; named when none could be opened.
+inline constexpr const char *DisplayVariables[] = { "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
+                                                    "QT_QPA_PLATFORM" };
+
+// The application's icon inside the executable, for desktops whose icon theme lacks it.
+inline constexpr char BundledIconPath[] = ":/tintora/tintora.svg";
 
 // Keeps the computer awake for an hour. The trailing "&" lets the shell return at once while
 // the command goes on in the background.

@@ -10,6 +10,23 @@ namespace Tintora::KeepAwake {
 // The name the helper answers to, as the keep-awake command line calls it.
 inline constexpr char ProgramName[] = "caffeinate";
 inline constexpr char UsageText[] = "usage: caffeinate [-dimsu] [-t seconds]";
+// What -h prints after the usage line.
+inline constexpr char HelpText[] =
+    "       caffeinate -h | --help | --version\n"
+    "\n"
+    "Keeps the computer awake through the desktop session and logind; the keep-awake\n"
+    "helper that Tintora runs where the system has no caffeinate of its own.\n"
+    "\n"
+    "  -d          keep the display awake\n"
+    "  -i          prevent idle sleep (the default when no letter is given)\n"
+    "  -m          prevent disk idle sleep\n"
+    "  -s          prevent system sleep\n"
+    "  -u          declare the user active\n"
+    "  -t SECONDS  release after SECONDS; without it, hold until SIGTERM or Ctrl-C\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "Exit status: 0 after holding, 1 when nothing could be held, 2 for a bad command line.\n";
 
 // Exit statuses: held and released as asked, nothing could be held, the command line was refused.
 inline constexpr int ExitHeld = 0;

@@ -2,6 +2,7 @@
 #include "keepawakecontroller.h"
 #include "optionparser.h"
 #include "signalwatcher.h"
+#include "tintora-config.h"
 
 #include <QtCore/qcoreapplication.h>
 
@@ -13,11 +14,23 @@ using namespace Tintora::KeepAwake;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TINTORA_VERSION));
 
     OptionParser parser;
     if (!parser.parse(QCoreApplication::arguments().mid(1))) {
         std::fprintf(stderr, "%s: %s\n%s\n", ProgramName, qPrintable(parser.errorText()), UsageText);
         return ExitUsage;
+    }
+    switch (parser.request()) {
+    case OptionParser::Request::Help:
+        std::printf("%s\n%s", UsageText, HelpText);
+        return 0;
+    case OptionParser::Request::Version:
+        // Named after the tool it stands in for, so say whose it is.
+        std::printf("%s (Tintora) %s\n", ProgramName, qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    case OptionParser::Request::Hold:
+        break;
     }
 
     // Watching comes first, so that a signal during the bus calls still ends the hold cleanly.

@@ -19,6 +19,7 @@ bool isAsciiDigits(const QString &text)
 
 bool OptionParser::parse(const QStringList &arguments)
 {
+    m_request = Request::Hold;
     m_options = {};
     m_errorText.clear();
 
@@ -29,6 +30,12 @@ bool OptionParser::parse(const QStringList &arguments)
             ++index;
             break;
         }
+        if (argument == u"--help")
+            return answer(Request::Help);
+        if (argument == u"--version")
+            return answer(Request::Version);
+        if (argument.startsWith(u"--"))
+            return fail(QStringLiteral("unknown option %1").arg(argument));
         if (argument.size() < 2 || !argument.startsWith(u'-'))
             break;
 
@@ -49,6 +56,8 @@ bool OptionParser::parse(const QStringList &arguments)
             case u'u':
                 m_options.userActive = true;
                 break;
+            case u'h':
+                return answer(Request::Help);
             case u't': {
                 // The rest of the group is the value; without a rest, the next argument is.
                 QString value = argument.mid(letter + 1);
@@ -73,6 +82,13 @@ bool OptionParser::parse(const QStringList &arguments)
 
     if (!m_options.wantsSessionInhibitor() && !m_options.wantsSystemInhibitor())
         m_options.idle = true;
+    return true;
+}
+
+bool OptionParser::answer(Request request)
+{
+    m_options = {};
+    m_request = request;
     return true;
 }
 

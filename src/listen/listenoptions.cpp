@@ -3,6 +3,9 @@
 #include "listenconstants.h"
 #include "wireformat.h"
 
+#include <QtCore/qfile.h>
+
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -22,6 +25,27 @@ ListenCommandLine::ListenCommandLine()
                    "malformed datagram, and {summary: {...}} at the end."_s)
     , m_countOption({ u"n"_s, u"count"_s }, u"Stop after N well-formed reports."_s, u"N"_s)
     , m_secondsOption({ u"s"_s, u"seconds"_s }, u"Stop after S seconds (decimals allowed)."_s, u"S"_s)
+    , m_forwardOption(u"forward"_s,
+                      u"Forward every new colour to TARGET; may be given more than once. TARGET is "
+                      "wled://HOST[:PORT]?leds=N[&timeout=S] (WLED UDP realtime, port %1, timeout %2 s), "
+                      "ddp://HOST[:PORT]?leds=N (DDP, port %3) or mqtt://[USER[:PASS]@]HOST[:PORT]/TOPIC "
+                      "(publishes {\"r\":R,\"g\":G,\"b\":B}, port %4)."_s.arg(WledDefaultPort)
+                          .arg(WledDefaultTimeoutSeconds)
+                          .arg(DdpDefaultPort)
+                          .arg(MqttDefaultPort),
+                      u"TARGET"_s)
+    , m_minIntervalOption(u"min-interval"_s,
+                          u"Send each target at most one update per MS milliseconds (default %1)."_s.arg(
+                              DefaultMinInterval.count()),
+                          u"MS"_s, QString::number(DefaultMinInterval.count()))
+    , m_haDiscoveryOption(u"ha-discovery"_s,
+                          u"Also publish a Home Assistant MQTT discovery config for a sensor of each mqtt:// "
+                          "target's topic."_s)
+    , m_passwordFileOption(
+          u"mqtt-password-file"_s,
+          u"Read the password of mqtt:// targets that name a user but no password from the "
+          "first line of FILE (otherwise from $%1)."_s.arg(QLatin1StringView(MqttPasswordVariable)),
+          u"FILE"_s)
     , m_helpOption({ u"h"_s, u"help"_s }, u"Show this help and exit."_s)
     , m_versionOption({ u"v"_s, u"version"_s }, u"Show the version and exit."_s)
 {
@@ -48,10 +72,18 @@ ListenCommandLine::ListenCommandLine()
         "port) that arrives less than %2 ms after that sender's tick began belongs\n"
         "to the same tick; any other report starts a new tick.\n"
         "\n"
+        "With --forward, every new colour (not the second copy of a sample) goes\n"
+        "on to each target: a colour the target has already is skipped, at most\n"
+        "one update per --min-interval goes out (the latest colour waits), and\n"
+        "WLED and DDP targets hear the colour again before their lights would\n"
+        "time out. A target that fails is warned about once until it works again;\n"
+        "the summary counts, per target, updates sent, repeats skipped and errors.\n"
+        "\n"
         "Exit status: 0 after the summary, 1 when the port cannot be bound,\n"
         "2 for a wrong command line."_s.arg(MaxShownDatagramBytes)
             .arg(SameTickWindow.count()));
     m_parser.addOptions({ m_portOption, m_multicastOption, m_jsonOption, m_countOption, m_secondsOption,
+                          m_forwardOption, m_minIntervalOption, m_haDiscoveryOption, m_passwordFileOption,
                           m_helpOption, m_versionOption });
     m_parser.addPositionalArgument(u"group"_s, u"With --multicast: the group to join."_s, u"[GROUP]"_s);
 }
@@ -112,6 +144,60 @@ ListenCommandLine::Outcome ListenCommandLine::parse(const QStringList &arguments
                 m_parser.value(m_secondsOption)));
         m_options.seconds = seconds;
     }
+    return parseForwarding();
+}
+
+ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
+{
+    ForwardOptions &forward = m_options.forward;
+    bool ok = false;
+    const int minInterval = m_parser.value(m_minIntervalOption).toInt(&ok);
+    if (!ok || minInterval < 0 || minInterval > MaxMinInterval.count())
+        return fail(u"--min-interval needs a number of milliseconds from 0 to %1, not \"%2\""_s
+                        .arg(MaxMinInterval.count())
+                        .arg(m_parser.value(m_minIntervalOption)));
+    forward.minInterval = std::chrono::milliseconds(minInterval);
+    forward.haDiscovery = m_parser.isSet(m_haDiscoveryOption);
+
+    std::optional<QString> filePassword;
+    if (m_parser.isSet(m_passwordFileOption)) {
+        const QString path = m_parser.value(m_passwordFileOption);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(u"cannot read the password file \"%1\": %2"_s.arg(path, file.errorString()));
+        QByteArray password = file.readLine();
+        while (password.endsWith('\n') || password.endsWith('\r'))
+            password.chop(1);
+        filePassword = QString::fromUtf8(password);
+    }
+
+    for (const QString &text : m_parser.values(m_forwardOption)) {
+        ForwardTargetParse parsed = parseForwardTarget(text);
+        if (!parsed.target)
+            return fail(parsed.error);
+        ForwardTarget &target = *parsed.target;
+        if (target.kind == ForwardTarget::Kind::Mqtt) {
+            if (!target.user.isEmpty() && !target.password) {
+                if (filePassword)
+                    target.password = filePassword;
+                else if (qEnvironmentVariableIsSet(MqttPasswordVariable))
+                    target.password = qEnvironmentVariable(MqttPasswordVariable);
+            }
+        }
+        if (const std::optional<std::chrono::milliseconds> keepAlive = keepAlivePeriod(target);
+            keepAlive && forward.minInterval >= *keepAlive) {
+            return fail(
+                u"--min-interval %1 leaves no room to refresh %2 every %3 ms before its lights time out"_s
+                    .arg(forward.minInterval.count())
+                    .arg(target.displayName())
+                    .arg(keepAlive->count()));
+        }
+        forward.targets.push_back(target);
+    }
+    if (forward.haDiscovery &&
+        std::none_of(forward.targets.cbegin(), forward.targets.cend(),
+                     [](const ForwardTarget &t) { return t.kind == ForwardTarget::Kind::Mqtt; }))
+        return fail(u"--ha-discovery needs an mqtt:// target"_s);
     return Outcome::Run;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forwardoptions.h"
+
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qstring.h>
 #include <QtCore/qstringlist.h>
@@ -19,6 +21,8 @@ struct ListenOptions
     std::optional<qint64> count;
     // Stop after this many seconds; nullopt to run until stopped.
     std::optional<double> seconds;
+    // --forward and the options that go with it.
+    ForwardOptions forward;
 };
 
 // The command line of tintora-listen.
@@ -38,6 +42,7 @@ public:
 
 private:
     Outcome fail(const QString &error);
+    Outcome parseForwarding();
 
     QCommandLineParser m_parser;
     QCommandLineOption m_portOption;
@@ -45,6 +50,10 @@ private:
     QCommandLineOption m_jsonOption;
     QCommandLineOption m_countOption;
     QCommandLineOption m_secondsOption;
+    QCommandLineOption m_forwardOption;
+    QCommandLineOption m_minIntervalOption;
+    QCommandLineOption m_haDiscoveryOption;
+    QCommandLineOption m_passwordFileOption;
     QCommandLineOption m_helpOption;
     QCommandLineOption m_versionOption;
     ListenOptions m_options;

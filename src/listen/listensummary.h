@@ -1,10 +1,12 @@
 #pragma once
 
+#include "forwardsummary.h"
 #include "intervalstatistics.h"
 
 #include <QtCore/qglobal.h>
 
 #include <optional>
+#include <vector>
 
 namespace Tintora::Listen {
 
@@ -18,6 +20,8 @@ struct ListenSummary
     qsizetype ticks = 0;
     // Intervals between tick starts in milliseconds; nullopt with fewer than two ticks of one sender.
     std::optional<IntervalSummary> tickIntervalMs;
+    // One entry per --forward target, in the order given.
+    std::vector<ForwardTargetSummary> forwards {};
 
     // Over the whole listening time; nullopt when no time has passed.
     std::optional<double> reportsPerSecond() const

@@ -1,5 +1,7 @@
+#include "colourforwarding.h"
 #include "listenlog.h"
 #include "listenoptions.h"
+#include "mqttbackend.h"
 #include "reportlistener.h"
 #include "reportprinter.h"
 #include "signalwatcher.h"
@@ -9,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -33,7 +36,7 @@ int main(int argc, char *argv[])
         std::fputs(qPrintable(commandLine.helpText()), stdout);
         return 0;
     case ListenCommandLine::Outcome::Version:
-        std::printf("tintora-listen %s\n", TINTORA_VERSION);
+        std::printf("tintora-listen %s\n", qPrintable(QCoreApplication::applicationVersion()));
         return 0;
     case ListenCommandLine::Outcome::Error:
         std::fprintf(stderr, "tintora-listen: %s\nTry \"tintora-listen --help\".\n",
@@ -43,6 +46,13 @@ int main(int argc, char *argv[])
         break;
     }
     const ListenOptions &options = commandLine.options();
+    for (const Tintora::ForwardTarget &target : options.forward.targets) {
+        if (target.kind == Tintora::ForwardTarget::Kind::Mqtt && !Tintora::mqttForwardingAvailable()) {
+            std::fprintf(stderr, "tintora-listen: %s: this build has no MQTT support (libmosquitto)\n",
+                         qPrintable(target.displayName()));
+            return ExitUsage;
+        }
+    }
 
     const bool swatches = !options.json &&
         ReportPrinter::terminalHasTrueColour(qgetenv("COLORTERM"), isatty(STDOUT_FILENO) == 1);
@@ -56,9 +66,20 @@ int main(int argc, char *argv[])
     QObject::connect(&listener, &ReportListener::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
+    // Only with targets: without them nothing about the listener changes.
+    std::optional<Tintora::ColourForwarding> forwarding;
+    if (!options.forward.targets.empty()) {
+        forwarding.emplace(options.forward);
+        QObject::connect(&listener, &ReportListener::tickColour, &*forwarding,
+                         &Tintora::ColourForwarding::forward);
+    }
+
     if (!listener.start())
         return ExitBindFailed;
+    if (forwarding)
+        forwarding->start();
     app.exec();
-    listener.printSummary();
+    listener.printSummary(forwarding ? forwarding->summaries()
+                                     : std::vector<Tintora::ForwardTargetSummary>());
     return 0;
 }

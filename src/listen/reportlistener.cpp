@@ -77,6 +77,8 @@ void ReportListener::handleDatagram(const QNetworkDatagram &datagram)
     ++m_reports;
     const QString sender = origin.address + u':' + QString::number(origin.port);
     const bool tickStart = m_ticks.addReport(sender, *colour, arrival);
+    if (tickStart)
+        Q_EMIT tickColour(*colour);
     print(m_printer.reportLine(origin, *colour, tickStart));
     if (m_options.count && m_reports >= *m_options.count)
         finish();
@@ -105,11 +107,13 @@ ListenSummary ReportListener::summary() const
     return summary;
 }
 
-void ReportListener::printSummary()
+void ReportListener::printSummary(const std::vector<ForwardTargetSummary> &forwards)
 {
     if (!m_end)
         m_end = std::chrono::nanoseconds(m_clock.nsecsElapsed());
-    print(m_printer.summary(summary()));
+    ListenSummary figures = summary();
+    figures.forwards = forwards;
+    print(m_printer.summary(figures));
 }
 
 void ReportListener::print(const QByteArray &text)

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 class QNetworkDatagram;
 
@@ -31,10 +32,13 @@ public:
     bool start();
 
     ListenSummary summary() const;
-    void printSummary();
+    void printSummary(const std::vector<ForwardTargetSummary> &forwards = {});
 
 Q_SIGNALS:
     void finished();
+    // The colour of a report that starts a tick, before its line is printed: the second copy of a
+    // sample does not come here.
+    void tickColour(const Tintora::ReportColour &colour);
 
 private:
     void readPendingDatagrams();

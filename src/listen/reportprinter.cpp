@@ -4,6 +4,7 @@
 #include "datagramescape.h"
 #include "listenconstants.h"
 
+#include <QtCore/qjsonarray.h>
 #include <QtCore/qjsondocument.h>
 #include <QtCore/qjsonobject.h>
 
@@ -114,6 +115,18 @@ QByteArray ReportPrinter::summary(const ListenSummary &summary) const
                                      { u"p99"_s, summary.tickIntervalMs->percentile } };
         }
         object.insert(u"tick_interval_ms"_s, interval);
+        if (!summary.forwards.empty()) {
+            QJsonArray forwards;
+            for (const ForwardTargetSummary &forward : summary.forwards) {
+                forwards.append(QJsonObject { { u"target"_s, forward.target },
+                                              { u"sent"_s, forward.sent },
+                                              { u"keep_alives"_s, forward.keepAlives },
+                                              { u"repeats"_s, forward.repeats },
+                                              { u"replaced"_s, forward.replaced },
+                                              { u"errors"_s, forward.errors } });
+            }
+            object.insert(u"forward"_s, forwards);
+        }
         return jsonLine(QJsonObject { { u"summary"_s, object } });
     }
     QByteArray text = "--- summary\n";
@@ -129,6 +142,12 @@ QByteArray ReportPrinter::summary(const ListenSummary &summary) const
             " ms over " + QByteArray::number(summary.tickIntervalMs->count) + " intervals\n";
     } else {
         text += "n/a (fewer than two ticks from one sender)\n";
+    }
+    for (const ForwardTargetSummary &forward : summary.forwards) {
+        text += "forward " + forward.target.toUtf8() + ": sent " + QByteArray::number(forward.sent) + " (" +
+            QByteArray::number(forward.keepAlives) + " keep-alive), skipped as repeats " +
+            QByteArray::number(forward.repeats) + ", replaced while held back " +
+            QByteArray::number(forward.replaced) + ", errors " + QByteArray::number(forward.errors) + '\n';
     }
     return text;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole application from the outside: the real binary on a virtual X server with one desktop's
 # real window manager, sending inside a private network namespace to a receiver in another one.
-#   window-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN [WM [BUS_CONFIG]]
+#   TINTORA_TEST_APP_ID=ID window-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN [WM [BUS_CONFIG]]
+# TINTORA may be the build tree's or an installed one.
 # WM is openbox (the default), xfwm4, mutter or kwin_x11; it runs with a private session bus made
 # from BUS_CONFIG (see window-manager.sh).
 # Exits 77 (skipped) without root, Xvfb or the window manager; nothing is sent then.
@@ -129,6 +130,10 @@ for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT FULLSCREEN RESIZE; do
 done
 check "_NET_WM_STATE_ABOVE" grep -q _NET_WM_STATE_ABOVE <<<"$props"
 check "listed in the taskbar" bash -c "! grep -q _NET_WM_STATE_SKIP_TASKBAR <<<'$props'"
+# Desktops match the window to its desktop entry by the application id, and show its icon.
+check "window class is the application id" \
+    bash -c "xprop -id $wid WM_CLASS | grep -q '\"$TINTORA_TEST_APP_ID\"\$'"
+check "window has an icon" bash -c "xprop -id $wid _NET_WM_ICON | grep -q 'Icon ('"
 
 geometry() { # window -> "x y w h" of its content
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}'

@@ -629,7 +629,7 @@ void TestCaffeinate::refusesBadOptions_data()
     QTest::newRow("not a number") << QStringList { u"-dismu"_s, u"-t"_s, u"soon"_s };
     QTest::newRow("negative") << QStringList { u"-dismu"_s, u"-t"_s, u"-1"_s };
     QTest::newRow("command to run") << QStringList { u"-dismu"_s, u"-t"_s, u"1"_s, u"sleep"_s };
-    QTest::newRow("long option") << QStringList { u"--help"_s };
+    QTest::newRow("long option") << QStringList { u"--hold"_s };
 }
 
 void TestCaffeinate::refusesBadOptions()

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void accepts();
     void refuses_data();
     void refuses();
+    void requests_data();
+    void requests();
 };
 
 void TestOptionParser::accepts_data()
@@ -85,6 +87,7 @@ void TestOptionParser::accepts()
 
     OptionParser parser;
     QVERIFY2(parser.parse(arguments), qPrintable(parser.errorText()));
+    QCOMPARE(parser.request(), OptionParser::Request::Hold);
     QCOMPARE(parser.options(), expected);
     QVERIFY(parser.errorText().isEmpty());
 }
@@ -96,7 +99,8 @@ void TestOptionParser::refuses_data()
 
     QTest::newRow("unknown letter") << QStringList { u"-x"_s } << u"-x"_s;
     QTest::newRow("unknown letter in a group") << QStringList { u"-dixsm"_s } << u"-x"_s;
-    QTest::newRow("long option") << QStringList { u"--help"_s } << u"--"_s;
+    QTest::newRow("long option") << QStringList { u"--hold"_s } << u"--hold"_s;
+    QTest::newRow("version as a letter group") << QStringList { u"-version"_s } << u"-v"_s;
     QTest::newRow("upper case") << QStringList { u"-D"_s } << u"-D"_s;
     QTest::newRow("t without value") << QStringList { u"-dismu"_s, u"-t"_s } << u"-t"_s;
     QTest::newRow("t followed by a letter option") << QStringList { u"-t"_s, u"-d"_s } << u"-d"_s;
@@ -125,6 +129,32 @@ void TestOptionParser::refuses()
     QVERIFY(!parser.parse(arguments));
     QVERIFY2(parser.errorText().contains(mentions), qPrintable(parser.errorText()));
     // A refused command line asks for nothing.
+    QCOMPARE(parser.options(), KeepAwakeOptions {});
+}
+
+void TestOptionParser::requests_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<OptionParser::Request>("expected");
+
+    QTest::newRow("-h") << QStringList { u"-h"_s } << OptionParser::Request::Help;
+    QTest::newRow("--help") << QStringList { u"--help"_s } << OptionParser::Request::Help;
+    QTest::newRow("--version") << QStringList { u"--version"_s } << OptionParser::Request::Version;
+    QTest::newRow("h in a group") << QStringList { u"-dh"_s } << OptionParser::Request::Help;
+    QTest::newRow("after letters") << QStringList { u"-d"_s, u"--version"_s }
+                                   << OptionParser::Request::Version;
+    // Like getopt, reading stops there: what follows is not looked at.
+    QTest::newRow("before a bad letter") << QStringList { u"-h"_s, u"-x"_s } << OptionParser::Request::Help;
+}
+
+void TestOptionParser::requests()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(OptionParser::Request, expected);
+
+    OptionParser parser;
+    QVERIFY2(parser.parse(arguments), qPrintable(parser.errorText()));
+    QCOMPARE(parser.request(), expected);
     QCOMPARE(parser.options(), KeepAwakeOptions {});
 }
 

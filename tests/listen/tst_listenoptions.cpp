@@ -1,8 +1,10 @@
 #include "listenoptions.h"
 #include "wireformat.h"
 
+#include <QtCore/qtemporaryfile.h>
 #include <QtTest/qtest.h>
 
+using namespace Tintora;
 using namespace Tintora::Listen;
 using namespace Qt::StringLiterals;
 
@@ -17,6 +19,9 @@ private Q_SLOTS:
     void rejected_data();
     void rejected();
     void helpNamesEveryOption();
+    void forwarding();
+    void mqttPassword_data();
+    void mqttPassword();
 };
 
 void TestListenOptions::defaults()
@@ -83,6 +88,19 @@ void TestListenOptions::rejected_data()
     QTest::newRow("IPv6 group") << QStringList { u"--multicast"_s, u"ff02::1"_s };
     QTest::newRow("two groups") << QStringList { u"--multicast"_s, u"225.1.2.3"_s, u"225.1.2.4"_s };
     QTest::newRow("unknown option") << QStringList { u"--colour"_s };
+    QTest::newRow("forward, bad URL") << QStringList { u"--forward"_s, u"wled://10.77.0.1?leds=0"_s };
+    QTest::newRow("forward, unknown scheme") << QStringList { u"--forward"_s, u"udp://10.77.0.1:21324"_s };
+    QTest::newRow("forward, one good one bad")
+        << QStringList { u"--forward"_s, u"ddp://10.77.0.1?leds=3"_s, u"--forward"_s, u"mqtt://broker"_s };
+    QTest::newRow("min-interval negative") << QStringList { u"--min-interval"_s, u"-1"_s };
+    QTest::newRow("min-interval too long") << QStringList { u"--min-interval"_s, u"60001"_s };
+    QTest::newRow("min-interval leaves no room for the keep-alive")
+        << QStringList { u"--min-interval"_s, u"1000"_s, u"--forward"_s, u"ddp://10.77.0.1?leds=3"_s };
+    QTest::newRow("ha-discovery without mqtt")
+        << QStringList { u"--ha-discovery"_s, u"--forward"_s, u"ddp://10.77.0.1?leds=3"_s };
+    QTest::newRow("password file missing")
+        << QStringList { u"--mqtt-password-file"_s, u"/nonexistent/password"_s, u"--forward"_s,
+                         u"mqtt://u@b/t"_s };
 }
 
 void TestListenOptions::rejected()
@@ -99,9 +117,78 @@ void TestListenOptions::helpNamesEveryOption()
     ListenCommandLine commandLine;
     QCOMPARE(commandLine.parse({ u"tintora-listen"_s, u"--help"_s }), ListenCommandLine::Outcome::Help);
     const QString help = commandLine.helpText();
-    for (const QString &name : { u"--port"_s, u"--multicast"_s, u"--json"_s, u"--count"_s, u"--seconds"_s,
-                                 u"GROUP"_s, u"summary"_s, u"malformed"_s })
+    for (const QString &name :
+         { u"--port"_s, u"--multicast"_s, u"--json"_s, u"--count"_s, u"--seconds"_s, u"GROUP"_s, u"summary"_s,
+           u"malformed"_s, u"--forward"_s, u"--min-interval"_s, u"--ha-discovery"_s,
+           u"--mqtt-password-file"_s, u"wled://"_s, u"ddp://"_s, u"mqtt://"_s })
         QVERIFY2(help.contains(name), qPrintable(name));
+}
+
+void TestListenOptions::forwarding()
+{
+    ListenCommandLine commandLine;
+    QCOMPARE(commandLine.parse({ u"tintora-listen"_s }), ListenCommandLine::Outcome::Run);
+    QVERIFY(commandLine.options().forward.targets.empty());
+    QCOMPARE(commandLine.options().forward.minInterval, std::chrono::milliseconds(100));
+
+    QCOMPARE(commandLine.parse({ u"tintora-listen"_s, u"--forward"_s, u"wled://10.77.0.1?leds=30"_s,
+                                 u"--forward"_s, u"ddp://10.77.0.1?leds=600"_s, u"--forward"_s,
+                                 u"mqtt://10.77.0.1/tintora"_s, u"--min-interval"_s, u"0"_s,
+                                 u"--ha-discovery"_s }),
+             ListenCommandLine::Outcome::Run);
+    const ForwardOptions &forward = commandLine.options().forward;
+    QCOMPARE(forward.targets.size(), size_t(3));
+    QCOMPARE(forward.targets[0].kind, ForwardTarget::Kind::Wled);
+    QCOMPARE(forward.targets[1].leds, 600);
+    QCOMPARE(forward.targets[2].topic, u"tintora"_s);
+    QCOMPARE(forward.minInterval, std::chrono::milliseconds(0));
+    QVERIFY(forward.haDiscovery);
+}
+
+void TestListenOptions::mqttPassword_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("fileContents"); // empty: no --mqtt-password-file
+    QTest::addColumn<QByteArray>("environment"); // empty: not set
+    QTest::addColumn<QString>("password"); // empty: none
+
+    QTest::newRow("from the URL, before file and variable")
+        << u"mqtt://u:url@b/t"_s << QByteArray("file\n") << QByteArray("env") << u"url"_s;
+    QTest::newRow("from the file, first line only, before the variable")
+        << u"mqtt://u@b/t"_s << QByteArray("file pass\r\nsecond line\n") << QByteArray("env")
+        << u"file pass"_s;
+    QTest::newRow("from the variable") << u"mqtt://u@b/t"_s << QByteArray() << QByteArray("env") << u"env"_s;
+    QTest::newRow("none") << u"mqtt://u@b/t"_s << QByteArray() << QByteArray() << QString();
+    QTest::newRow("no user, no password")
+        << u"mqtt://b/t"_s << QByteArray("file") << QByteArray("env") << QString();
+}
+
+void TestListenOptions::mqttPassword()
+{
+    QFETCH(QString, url);
+    QFETCH(QByteArray, fileContents);
+    QFETCH(QByteArray, environment);
+    QFETCH(QString, password);
+
+    QStringList arguments { u"tintora-listen"_s, u"--forward"_s, url };
+    QTemporaryFile file;
+    if (!fileContents.isEmpty()) {
+        QVERIFY(file.open());
+        file.write(fileContents);
+        file.close();
+        arguments << u"--mqtt-password-file"_s << file.fileName();
+    }
+    if (environment.isEmpty())
+        qunsetenv(MqttPasswordVariable);
+    else
+        qputenv(MqttPasswordVariable, environment);
+
+    ListenCommandLine commandLine;
+    QCOMPARE(commandLine.parse(arguments), ListenCommandLine::Outcome::Run);
+    qunsetenv(MqttPasswordVariable);
+    const ForwardTarget &target = commandLine.options().forward.targets.at(0);
+    QCOMPARE(target.password.value_or(QString()), password);
+    QCOMPARE(target.password.has_value(), !password.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestListenOptions)

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void summaryText();
     void summaryWithoutFigures();
     void summaryJson();
+    void summaryForwards();
 };
 
 void TestReportPrinter::textReport()
@@ -183,6 +184,41 @@ void TestReportPrinter::summaryJson()
     summary = parseJsonLine(printer.summary({})).value(u"summary"_s).toObject();
     QVERIFY(summary.value(u"reports_per_second"_s).isNull());
     QVERIFY(summary.value(u"tick_interval_ms"_s).isNull());
+}
+
+void TestReportPrinter::summaryForwards()
+{
+    ListenSummary summary { 10, 0, 0.625, 5, std::nullopt };
+    summary.forwards = { { u"wled://10.77.0.1:21324?leds=30&timeout=2"_s, 7, 2, 40, 1, 0 },
+                         { u"mqtt://10.77.0.1:1883/t"_s, 4, 0, 40, 0, 3 } };
+
+    const QByteArray text = ReportPrinter(ReportPrinter::Format::Text, false).summary(summary);
+    QVERIFY(text.endsWith(
+        "forward wled://10.77.0.1:21324?leds=30&timeout=2: sent 7 (2 keep-alive), skipped as "
+        "repeats 40, replaced while held back 1, errors 0\n"
+        "forward mqtt://10.77.0.1:1883/t: sent 4 (0 keep-alive), skipped as repeats 40, replaced "
+        "while held back 0, errors 3\n"));
+
+    const QJsonArray forwards =
+        parseJsonLine(ReportPrinter(ReportPrinter::Format::Json, false).summary(summary))
+            .value(u"summary"_s)
+            .toObject()
+            .value(u"forward"_s)
+            .toArray();
+    QCOMPARE(forwards.size(), 2);
+    const QJsonObject wled = forwards.at(0).toObject();
+    QCOMPARE(wled.value(u"target"_s).toString(), u"wled://10.77.0.1:21324?leds=30&timeout=2"_s);
+    QCOMPARE(wled.value(u"sent"_s).toInt(), 7);
+    QCOMPARE(wled.value(u"keep_alives"_s).toInt(), 2);
+    QCOMPARE(wled.value(u"repeats"_s).toInt(), 40);
+    QCOMPARE(wled.value(u"replaced"_s).toInt(), 1);
+    QCOMPARE(forwards.at(1).toObject().value(u"errors"_s).toInt(), 3);
+
+    // Without targets the summary stays as it was.
+    QVERIFY(!parseJsonLine(ReportPrinter(ReportPrinter::Format::Json, false).summary({}))
+                 .value(u"summary"_s)
+                 .toObject()
+                 .contains(u"forward"_s));
 }
 
 QTEST_GUILESS_MAIN(TestReportPrinter)

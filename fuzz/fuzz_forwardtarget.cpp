@@ -1,0 +1,83 @@
+// libFuzzer target for tintora-listen's --forward URL parser and the packets built from what it accepts.
+// Besides crashes and sanitizer faults it stops on a broken invariant:
+// - an accepted target lies within the documented ranges: a host, a port of 1 to 65535, 1 to 65535 LEDs
+//   and a timeout of 1 to 255 s for WLED, a topic without wildcards for MQTT;
+// - a refused one comes with a message;
+// - a WLED or DDP target's own name parses back to the same target;
+// - its packets stay within the protocols' sizes and give every LED exactly one colour.
+
+#include "ddppacket.h"
+#include "forwardconstants.h"
+#include "forwardtarget.h"
+#include "wledpacket.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Tintora;
+
+namespace {
+
+void check(bool condition, const char *invariant)
+{
+    if (!condition) {
+        std::fprintf(stderr, "invariant broken: %s\n", invariant);
+        std::abort();
+    }
+}
+
+bool sameTarget(const ForwardTarget &a, const ForwardTarget &b)
+{
+    return a.kind == b.kind && a.host == b.host && a.port == b.port && a.leds == b.leds &&
+        a.timeoutSeconds == b.timeoutSeconds;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const ForwardTargetParse parsed = parseForwardTarget(text);
+    if (!parsed.target) {
+        check(!parsed.error.isEmpty(), "a refused target comes with a message");
+        return 0;
+    }
+    const ForwardTarget &target = *parsed.target;
+    check(!target.host.isEmpty() && target.port >= 1, "an accepted target has a host and a port");
+    if (target.kind == ForwardTarget::Kind::Mqtt) {
+        check(!target.topic.isEmpty() && !target.topic.contains(u'+') && !target.topic.contains(u'#'),
+              "an MQTT topic is there and holds no wildcard");
+        check(!target.password || !target.user.isEmpty(), "a password comes with a user");
+        return 0;
+    }
+    check(target.leds >= MinLeds && target.leds <= MaxLeds, "the LED count is in range");
+    if (target.kind == ForwardTarget::Kind::Wled)
+        check(target.timeoutSeconds >= WledMinTimeoutSeconds &&
+                  target.timeoutSeconds <= WledMaxTimeoutSeconds,
+              "the WLED timeout is in range");
+
+    const ForwardTargetParse again = parseForwardTarget(target.displayName());
+    check(again.target && sameTarget(*again.target, target), "a target's name parses back to it");
+
+    const ForwardColour colour { data[0], quint8(size), 0x5a };
+    qsizetype ledBytes = 0;
+    if (target.kind == ForwardTarget::Kind::Wled) {
+        for (const QByteArray &packet : wledPackets(colour, target.leds, target.timeoutSeconds)) {
+            const qsizetype header =
+                packet.at(0) == char(WledProtocolDrgb) ? WledDrgbHeaderBytes : WledDnrgbHeaderBytes;
+            check(packet.size() <= WledDrgbHeaderBytes + WledDrgbMaxLeds * RgbBytes,
+                  "a WLED packet fits 1472 bytes");
+            ledBytes += packet.size() - header;
+        }
+    } else {
+        quint8 sequence = 0;
+        for (const QByteArray &packet : ddpPackets(colour, target.leds, sequence)) {
+            check(packet.size() <= DdpHeaderBytes + DdpMaxDataBytes,
+                  "a DDP packet holds at most 1440 bytes of data");
+            ledBytes += packet.size() - DdpHeaderBytes;
+        }
+    }
+    check(ledBytes == qsizetype(target.leds) * RgbBytes, "every LED gets one colour");
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtCore/qcommandlineoption.h>
+#include <QtCore/qcommandlineparser.h>
+#include <QtCore/qstring.h>
+#include <QtCore/qstringlist.h>
+
+namespace Tintora {
+
+// The command line of tintora: --help and --version of its own, and Qt's standard options
+// (-platform, -display, -style ...), which the application object takes up later. It is read
+// before any application object exists, so that --help and --version work without a display.
+class DesktopCommandLine
+{
+public:
+    enum class Outcome { Run, Help, Version, Error };
+
+    DesktopCommandLine();
+
+    // arguments[0] is the program name.
+    Outcome parse(const QStringList &arguments);
+
+    QString errorText() const { return m_error; }
+    QString helpText() const;
+
+private:
+    QCommandLineParser m_parser;
+    QCommandLineOption m_helpOption;
+    QCommandLineOption m_versionOption;
+    QString m_error;
+};
+
+} // namespace Tintora

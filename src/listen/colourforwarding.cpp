@@ -1,0 +1,71 @@
+#include "colourforwarding.h"
+
+#include "ddppacket.h"
+#include "mqttbackend.h"
+#include "udplightsender.h"
+#include "wledpacket.h"
+
+namespace Tintora {
+
+namespace {
+
+std::unique_ptr<LightSender> createSender(const ForwardTarget &target, const ForwardOptions &options)
+{
+    const QString name = target.displayName();
+    switch (target.kind) {
+    case ForwardTarget::Kind::Wled:
+        return std::make_unique<UdpLightSender>(
+            name, target.host, target.port,
+            [leds = target.leds, timeout = target.timeoutSeconds](const ForwardColour &colour) {
+                return wledPackets(colour, leds, timeout);
+            });
+    case ForwardTarget::Kind::Ddp:
+        return std::make_unique<UdpLightSender>(
+            name, target.host, target.port,
+            [leds = target.leds, sequence = quint8(0)](const ForwardColour &colour) mutable {
+                return ddpPackets(colour, leds, sequence);
+            });
+    case ForwardTarget::Kind::Mqtt:
+        return createMqttSender(target, options.haDiscovery);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ColourForwarding::ColourForwarding(const ForwardOptions &options, QObject *parent)
+    : QObject(parent)
+{
+    for (const ForwardTarget &target : options.targets) {
+        std::unique_ptr<LightSender> sender = createSender(target, options);
+        // The command line lets through only targets this build can serve.
+        Q_ASSERT(sender);
+        const std::optional<std::chrono::milliseconds> keepAlive = keepAlivePeriod(target);
+        const ForwardPacer pacer(options.minInterval,
+                                 keepAlive ? std::optional<ForwardPacer::Time>(*keepAlive) : std::nullopt);
+        m_routes.push_back(std::make_unique<ForwardRoute>(target.displayName(), std::move(sender), pacer));
+    }
+}
+
+void ColourForwarding::start()
+{
+    for (const auto &route : m_routes)
+        route->start();
+}
+
+void ColourForwarding::forward(const ForwardColour &colour)
+{
+    for (const auto &route : m_routes)
+        route->offer(colour);
+}
+
+std::vector<ForwardTargetSummary> ColourForwarding::summaries() const
+{
+    std::vector<ForwardTargetSummary> summaries;
+    summaries.reserve(m_routes.size());
+    for (const auto &route : m_routes)
+        summaries.push_back(route->summary());
+    return summaries;
+}
+
+} // namespace Tintora

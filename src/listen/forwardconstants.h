@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QtCore/qglobal.h>
+
+#include <chrono>
+
+// Every fixed value of forwarding colours to lights, in one place.
+namespace Tintora {
+
+// Schemes of --forward.
+inline constexpr char WledScheme[] = "wled";
+inline constexpr char DdpScheme[] = "ddp";
+inline constexpr char MqttScheme[] = "mqtt";
+
+// Ports a target uses when its URL names none.
+inline constexpr quint16 WledDefaultPort = 21324;
+inline constexpr quint16 DdpDefaultPort = 4048;
+inline constexpr quint16 MqttDefaultPort = 1883;
+
+// LED counts a target may have: WLED's DNRGB start index is 16 bits wide.
+inline constexpr int MinLeds = 1;
+inline constexpr int MaxLeds = 65535;
+
+// WLED UDP realtime: byte 0 the protocol, byte 1 the seconds WLED waits after the last packet before it
+// returns to its own effect, then the colours.
+inline constexpr quint8 WledProtocolDrgb = 2;
+inline constexpr quint8 WledProtocolDnrgb = 4;
+inline constexpr int WledDefaultTimeoutSeconds = 2;
+inline constexpr int WledMinTimeoutSeconds = 1;
+inline constexpr int WledMaxTimeoutSeconds = 255;
+// DRGB: colours from LED 0 on; at most 490 LEDs in one packet.
+inline constexpr qsizetype WledDrgbHeaderBytes = 2;
+inline constexpr int WledDrgbMaxLeds = 490;
+// DNRGB: a 16-bit start index (high byte first) after the header, at most 489 LEDs a packet.
+inline constexpr qsizetype WledDnrgbHeaderBytes = 4;
+inline constexpr int WledDnrgbMaxLedsPerPacket = 489;
+
+// DDP: a 10-byte header (flags, sequence, data type, destination, 32-bit offset, 16-bit length, both
+// big-endian), then the data.
+inline constexpr qsizetype DdpHeaderBytes = 10;
+inline constexpr quint8 DdpFlagsVersion1 = 0x40;
+inline constexpr quint8 DdpFlagPush = 0x01;
+// Data type "C R TTT SSS": standard, RGB (TTT = 1), 8 bits per channel (SSS = 3).
+inline constexpr quint8 DdpTypeRgb8 = 0x0b;
+inline constexpr quint8 DdpDefaultOutputDevice = 1;
+// Sequence numbers run 1 to 15; 0 would mean "not used".
+inline constexpr quint8 DdpMaxSequence = 15;
+// The usual largest payload: 480 RGB pixels, so that a packet fits a standard Ethernet frame.
+inline constexpr qsizetype DdpMaxDataBytes = 1440;
+
+inline constexpr int RgbBytes = 3;
+
+// Pacing: at most one update per target per --min-interval.
+inline constexpr std::chrono::milliseconds DefaultMinInterval { 100 };
+inline constexpr std::chrono::milliseconds MaxMinInterval { 60000 };
+// A WLED target hears the current colour again after half its timeout, so a still screen keeps its
+// lights; WLED leaves realtime mode for DDP after 2.5 s by default, so DDP gets it every second.
+inline constexpr int WledKeepAliveDivisor = 2;
+inline constexpr std::chrono::milliseconds DdpKeepAlive { 1000 };
+
+// A failing UDP target counts as working again once sends have gone through this long without an error:
+// the kernel reports a refusal (ICMP port unreachable) only on a later send and rate-limits those
+// reports to about one a second, so a single send that went through proves nothing.
+inline constexpr std::chrono::seconds UdpRecoveryQuiet { 3 };
+// Host name lookups that fail are tried again after 1 s, then twice as long each time, up to 30 s.
+inline constexpr std::chrono::seconds LookupRetryFirst { 1 };
+inline constexpr std::chrono::seconds LookupRetryMax { 30 };
+
+// MQTT: QoS 0, not retained; libmosquitto reconnects after 1 s, then 2 s, 3 s and so on up to 8 s.
+inline constexpr int MqttQos = 0;
+inline constexpr int MqttKeepAliveSeconds = 30;
+inline constexpr unsigned MqttReconnectDelaySeconds = 1;
+inline constexpr unsigned MqttReconnectDelayMaxSeconds = 8;
+// Home Assistant reads discovery configs under this prefix by default; they are retained, so that Home
+// Assistant finds them whenever it (re)starts.
+inline constexpr char HaDiscoveryPrefix[] = "homeassistant";
+// Where a password for an mqtt:// target comes from when its URL holds none.
+inline constexpr char MqttPasswordVariable[] = "TINTORA_MQTT_PASSWORD";
+
+} // namespace Tintora

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QtCore/qloggingcategory.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcForward)

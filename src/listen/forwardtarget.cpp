@@ -1,0 +1,181 @@
+#include "forwardtarget.h"
+
+#include "forwardconstants.h"
+
+#include <QtCore/qlist.h>
+#include <QtCore/qurl.h>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace Tintora {
+
+namespace {
+
+ForwardTargetParse failure(const QString &error)
+{
+    return { std::nullopt, error };
+}
+
+// A plain decimal number without sign or leading zero, within [min, max]; nullopt otherwise.
+std::optional<int> boundedNumber(QStringView text, int min, int max)
+{
+    if (text.isEmpty() || text.size() > 9 || (text.size() > 1 && text.front() == u'0'))
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+QString hostText(const QString &host)
+{
+    return host.contains(u':') ? u'[' + host + u']' : host;
+}
+
+} // namespace
+
+QString ForwardTarget::displayName() const
+{
+    switch (kind) {
+    case Kind::Wled:
+        return u"%1://%2:%3?leds=%4&timeout=%5"_s.arg(QLatin1StringView(WledScheme), hostText(host))
+            .arg(port)
+            .arg(leds)
+            .arg(timeoutSeconds);
+    case Kind::Ddp:
+        return u"%1://%2:%3?leds=%4"_s.arg(QLatin1StringView(DdpScheme), hostText(host)).arg(port).arg(leds);
+    case Kind::Mqtt:
+        return u"%1://%2%3:%4/%5"_s
+            .arg(QLatin1StringView(MqttScheme), user.isEmpty() ? QString() : user + u'@', hostText(host))
+            .arg(port)
+            .arg(topic);
+    }
+    return QString();
+}
+
+std::optional<std::chrono::milliseconds> keepAlivePeriod(const ForwardTarget &target)
+{
+    switch (target.kind) {
+    case ForwardTarget::Kind::Wled:
+        return std::chrono::milliseconds(std::chrono::seconds(target.timeoutSeconds)) / WledKeepAliveDivisor;
+    case ForwardTarget::Kind::Ddp:
+        return DdpKeepAlive;
+    case ForwardTarget::Kind::Mqtt:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+ForwardTargetParse parseForwardTarget(const QString &text)
+{
+    const QString shown = u"\"%1\""_s.arg(text);
+    if (!text.contains(u"://"_s))
+        return failure(
+            u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N or mqtt://HOST/TOPIC"_s.arg(
+                shown));
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return failure(u"%1 is not a valid URL: %2"_s.arg(shown, url.errorString()));
+
+    ForwardTarget target;
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1StringView(WledScheme)) {
+        target.kind = ForwardTarget::Kind::Wled;
+        target.port = WledDefaultPort;
+        target.timeoutSeconds = WledDefaultTimeoutSeconds;
+    } else if (scheme == QLatin1StringView(DdpScheme)) {
+        target.kind = ForwardTarget::Kind::Ddp;
+        target.port = DdpDefaultPort;
+    } else if (scheme == QLatin1StringView(MqttScheme)) {
+        target.kind = ForwardTarget::Kind::Mqtt;
+        target.port = MqttDefaultPort;
+    } else {
+        return failure(u"%1: unknown scheme \"%2\"; use wled://, ddp:// or mqtt://"_s.arg(shown, scheme));
+    }
+
+    target.host = url.host(QUrl::FullyDecoded);
+    if (target.host.isEmpty())
+        return failure(u"%1 names no host"_s.arg(shown));
+    if (url.port() == 0)
+        return failure(u"%1: the port must be 1 to 65535"_s.arg(shown));
+    if (url.port() > 0)
+        target.port = quint16(url.port());
+    if (url.hasFragment())
+        return failure(u"%1: a target takes no \"#\" part"_s.arg(shown));
+
+    if (target.kind == ForwardTarget::Kind::Mqtt) {
+        if (url.hasQuery())
+            return failure(u"%1: an mqtt:// target takes no \"?\" options"_s.arg(shown));
+        target.user = url.userName(QUrl::FullyDecoded);
+        const QString password = url.password(QUrl::FullyDecoded);
+        if (!password.isEmpty()) {
+            if (target.user.isEmpty())
+                return failure(u"%1: a password needs a user name"_s.arg(shown));
+            target.password = password;
+        }
+        const QString path = url.path(QUrl::FullyDecoded);
+        target.topic = path.mid(1);
+        if (target.topic.isEmpty())
+            return failure(u"%1 names no topic; add /TOPIC after the host"_s.arg(shown));
+        if (target.topic.contains(u'+') || target.topic.contains(u'#') || target.topic.contains(QChar(0)))
+            return failure(u"%1: a topic to publish to holds no \"+\", \"#\" or NUL"_s.arg(shown));
+        if (target.topic.toUtf8().size() > std::numeric_limits<quint16>::max())
+            return failure(u"%1: the topic is longer than 65535 bytes"_s.arg(shown));
+        return { target, QString() };
+    }
+
+    if (!url.userInfo().isEmpty())
+        return failure(u"%1: a %2:// target takes no user name or password"_s.arg(shown, scheme));
+    const QString path = url.path();
+    if (!path.isEmpty() && path != u"/"_s)
+        return failure(u"%1: a %2:// target has no path; give its options after \"?\""_s.arg(shown, scheme));
+
+    bool ledsSeen = false;
+    bool timeoutSeen = false;
+    const QString query = url.query(QUrl::FullyDecoded);
+    const QList<QStringView> items = query.isEmpty() ? QList<QStringView>() : QStringView(query).split(u'&');
+    for (const QStringView item : items) {
+        const qsizetype equals = item.indexOf(u'=');
+        const QStringView key = item.first(equals < 0 ? item.size() : equals);
+        const QStringView value = equals < 0 ? QStringView() : item.sliced(equals + 1);
+        if (key == u"leds"_s) {
+            if (ledsSeen)
+                return failure(u"%1: leds is given twice"_s.arg(shown));
+            ledsSeen = true;
+            const std::optional<int> leds = boundedNumber(value, MinLeds, MaxLeds);
+            if (!leds)
+                return failure(u"%1: leds must be a number from %2 to %3, not \"%4\""_s.arg(shown)
+                                   .arg(MinLeds)
+                                   .arg(MaxLeds)
+                                   .arg(value));
+            target.leds = *leds;
+        } else if (key == u"timeout"_s && target.kind == ForwardTarget::Kind::Wled) {
+            if (timeoutSeen)
+                return failure(u"%1: timeout is given twice"_s.arg(shown));
+            timeoutSeen = true;
+            const std::optional<int> timeout =
+                boundedNumber(value, WledMinTimeoutSeconds, WledMaxTimeoutSeconds);
+            if (!timeout)
+                return failure(
+                    u"%1: timeout must be a number of seconds from %2 to %3, not \"%4\""_s.arg(shown)
+                        .arg(WledMinTimeoutSeconds)
+                        .arg(WledMaxTimeoutSeconds)
+                        .arg(value));
+            target.timeoutSeconds = *timeout;
+        } else {
+            return failure(u"%1: unknown option \"%2\" for %3://"_s.arg(shown, key, scheme));
+        }
+    }
+    if (!ledsSeen)
+        return failure(u"%1: say how many LEDs the lights have, e.g. ?leds=30"_s.arg(shown));
+    return { target, QString() };
+}
+
+} // namespace Tintora

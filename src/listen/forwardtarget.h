@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QtCore/qstring.h>
+
+#include <optional>
+
+namespace Tintora {
+
+// One --forward target, read from its URL:
+//   wled://HOST[:PORT]?leds=N[&timeout=S]
+//   ddp://HOST[:PORT]?leds=N
+//   mqtt://[USER[:PASS]@]HOST[:PORT]/TOPIC
+struct ForwardTarget
+{
+    enum class Kind { Wled, Ddp, Mqtt };
+
+    Kind kind = Kind::Wled;
+    // A name or an address; an IPv6 address without its brackets.
+    QString host;
+    quint16 port = 0;
+    // WLED and DDP: how many LEDs get the colour.
+    int leds = 0;
+    // WLED: the timeout byte, in seconds.
+    int timeoutSeconds = 0;
+    // MQTT.
+    QString user;
+    std::optional<QString> password;
+    QString topic;
+
+    // The target as the user can recognise it, without the password.
+    QString displayName() const;
+};
+
+// Either a target or the reason why the text is none.
+struct ForwardTargetParse
+{
+    std::optional<ForwardTarget> target;
+    QString error;
+};
+
+ForwardTargetParse parseForwardTarget(const QString &text);
+
+} // namespace Tintora
+
+#include <chrono>
+
+namespace Tintora {
+
+// How long a target may go without hearing its colour again: lights with a realtime timeout fall back to
+// their own effect after it. nullopt for targets that keep what they were told.
+std::optional<std::chrono::milliseconds> keepAlivePeriod(const ForwardTarget &target);
+
+} // namespace Tintora

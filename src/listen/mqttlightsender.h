@@ -1,0 +1,47 @@
+#pragma once
+
+#include "forwardtarget.h"
+#include "hostresolver.h"
+#include "lightsender.h"
+
+#include <QtCore/qbytearray.h>
+
+#include <atomic>
+
+class QHostAddress;
+struct mosquitto;
+
+namespace Tintora {
+
+// Publishes each colour to an MQTT broker through libmosquitto. libmosquitto's own thread does the
+// network work (connecting, reconnecting with back-off, keep-alive pings), so that nothing here blocks
+// the event loop; its callbacks only set a flag and queue a call into the event loop.
+class MqttLightSender : public LightSender
+{
+    Q_OBJECT
+public:
+    MqttLightSender(const ForwardTarget &target, bool haDiscovery, QObject *parent = nullptr);
+    ~MqttLightSender() override;
+
+    void start() override;
+    bool send(const ForwardColour &colour) override;
+
+private:
+    static void onConnect(mosquitto *client, void *self, int result);
+    static void onDisconnect(mosquitto *client, void *self, int result);
+
+    void connectTo(const QHostAddress &address);
+    void connected(int result);
+    void disconnected(const QString &reason);
+
+    ForwardTarget m_target;
+    QByteArray m_topic;
+    bool m_haDiscovery;
+    mosquitto *m_client = nullptr;
+    bool m_loopRunning = false;
+    // Set by libmosquitto's thread, read by send().
+    std::atomic<bool> m_connected { false };
+    HostResolver m_resolver;
+};
+
+} // namespace Tintora

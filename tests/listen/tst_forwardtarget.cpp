@@ -1,0 +1,160 @@
+#include "forwardtarget.h"
+
+#include <QtTest/qtest.h>
+
+using namespace Tintora;
+using namespace Qt::StringLiterals;
+
+class TestForwardTarget : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void accepted_data();
+    void accepted();
+    void rejected_data();
+    void rejected();
+    void keepAlive_data();
+    void keepAlive();
+};
+
+void TestForwardTarget::accepted_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("leds");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("topic");
+    // Shown without the password, with every default written out.
+    QTest::addColumn<QString>("displayName");
+
+    const int wled = int(ForwardTarget::Kind::Wled);
+    const int ddp = int(ForwardTarget::Kind::Ddp);
+    const int mqtt = int(ForwardTarget::Kind::Mqtt);
+    QTest::newRow("wled defaults") << u"wled://10.77.0.1?leds=30"_s << wled << u"10.77.0.1"_s << 21324 << 30
+                                   << 2 << QString() << QString() << QString()
+                                   << u"wled://10.77.0.1:21324?leds=30&timeout=2"_s;
+    QTest::newRow("wled everything") << u"wled://lights.lan:9999/?timeout=255&leds=65535"_s << wled
+                                     << u"lights.lan"_s << 9999 << 65535 << 255 << QString() << QString()
+                                     << QString() << u"wled://lights.lan:9999?leds=65535&timeout=255"_s;
+    QTest::newRow("upper-case scheme and host")
+        << u"WLED://Strip.LAN?leds=1"_s << wled << u"strip.lan"_s << 21324 << 1 << 2 << QString() << QString()
+        << QString() << u"wled://strip.lan:21324?leds=1&timeout=2"_s;
+    QTest::newRow("ddp IPv6") << u"ddp://[fd00::7]?leds=480"_s << ddp << u"fd00::7"_s << 4048 << 480 << 0
+                              << QString() << QString() << QString() << u"ddp://[fd00::7]:4048?leds=480"_s;
+    QTest::newRow("mqtt plain") << u"mqtt://broker/tintora/colour"_s << mqtt << u"broker"_s << 1883 << 0 << 0
+                                << QString() << QString() << u"tintora/colour"_s
+                                << u"mqtt://broker:1883/tintora/colour"_s;
+    QTest::newRow("mqtt user and password")
+        << u"mqtt://ha:s%40cret@10.0.0.5:8883/home/screen"_s << mqtt << u"10.0.0.5"_s << 8883 << 0 << 0
+        << u"ha"_s << u"s@cret"_s << u"home/screen"_s << u"mqtt://ha@10.0.0.5:8883/home/screen"_s;
+    QTest::newRow("mqtt user only") << u"mqtt://ha@broker/t"_s << mqtt << u"broker"_s << 1883 << 0 << 0
+                                    << u"ha"_s << QString() << u"t"_s << u"mqtt://ha@broker:1883/t"_s;
+    QTest::newRow("mqtt encoded topic")
+        << u"mqtt://broker/living%20room/colour"_s << mqtt << u"broker"_s << 1883 << 0 << 0 << QString()
+        << QString() << u"living room/colour"_s << u"mqtt://broker:1883/living room/colour"_s;
+}
+
+void TestForwardTarget::accepted()
+{
+    QFETCH(QString, url);
+    QFETCH(int, kind);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(int, leds);
+    QFETCH(int, timeout);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, topic);
+    QFETCH(QString, displayName);
+
+    const ForwardTargetParse parsed = parseForwardTarget(url);
+    QVERIFY2(parsed.target, qPrintable(parsed.error));
+    const ForwardTarget &target = *parsed.target;
+    QCOMPARE(int(target.kind), kind);
+    QCOMPARE(target.host, host);
+    QCOMPARE(target.port, port);
+    QCOMPARE(target.leds, leds);
+    QCOMPARE(target.timeoutSeconds, timeout);
+    QCOMPARE(target.user, user);
+    QCOMPARE(target.password.value_or(QString()), password);
+    QCOMPARE(target.password.has_value(), !password.isEmpty());
+    QCOMPARE(target.topic, topic);
+    QCOMPARE(target.displayName(), displayName);
+}
+
+void TestForwardTarget::rejected_data()
+{
+    QTest::addColumn<QString>("url");
+    // A piece of the message that tells the user what is wrong.
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("empty") << QString() << u"not a target URL"_s;
+    QTest::newRow("bare address") << u"10.77.0.1"_s << u"not a target URL"_s;
+    QTest::newRow("unknown scheme") << u"http://10.77.0.1/"_s << u"unknown scheme \"http\""_s;
+    QTest::newRow("no host") << u"wled://?leds=3"_s << u"no host"_s;
+    QTest::newRow("no leds") << u"wled://10.77.0.1"_s << u"leds=30"_s;
+    QTest::newRow("leds 0") << u"wled://10.77.0.1?leds=0"_s << u"leds must be"_s;
+    QTest::newRow("leds too many") << u"ddp://10.77.0.1?leds=65536"_s << u"leds must be"_s;
+    QTest::newRow("leds huge") << u"ddp://10.77.0.1?leds=99999999999999"_s << u"leds must be"_s;
+    QTest::newRow("leds negative") << u"wled://10.77.0.1?leds=-1"_s << u"leds must be"_s;
+    QTest::newRow("leds signed") << u"wled://10.77.0.1?leds=+3"_s << u"leds must be"_s;
+    QTest::newRow("leds leading zero") << u"wled://10.77.0.1?leds=030"_s << u"leds must be"_s;
+    QTest::newRow("leds empty") << u"wled://10.77.0.1?leds="_s << u"leds must be"_s;
+    QTest::newRow("leds twice") << u"wled://10.77.0.1?leds=3&leds=4"_s << u"twice"_s;
+    QTest::newRow("timeout 0") << u"wled://10.77.0.1?leds=3&timeout=0"_s << u"timeout must be"_s;
+    QTest::newRow("timeout 256") << u"wled://10.77.0.1?leds=3&timeout=256"_s << u"timeout must be"_s;
+    QTest::newRow("timeout on ddp") << u"ddp://10.77.0.1?leds=3&timeout=2"_s
+                                    << u"unknown option \"timeout\""_s;
+    QTest::newRow("typo") << u"wled://10.77.0.1?led=3"_s << u"unknown option \"led\""_s;
+    QTest::newRow("port 0") << u"wled://10.77.0.1:0?leds=3"_s << u"port"_s;
+    QTest::newRow("port too big") << u"wled://10.77.0.1:65536?leds=3"_s << u"not a valid URL"_s;
+    QTest::newRow("path on wled") << u"wled://10.77.0.1/strip?leds=3"_s << u"no path"_s;
+    QTest::newRow("user on ddp") << u"ddp://me@10.77.0.1?leds=3"_s << u"no user name"_s;
+    QTest::newRow("fragment") << u"wled://10.77.0.1?leds=3#x"_s << u"\"#\""_s;
+    QTest::newRow("mqtt without topic") << u"mqtt://broker"_s << u"names no topic"_s;
+    QTest::newRow("mqtt with empty topic") << u"mqtt://broker/"_s << u"names no topic"_s;
+    QTest::newRow("mqtt wildcard +") << u"mqtt://broker/a/+/b"_s << u"\"+\""_s;
+    QTest::newRow("mqtt wildcard #") << u"mqtt://broker/a/%23"_s << u"\"#\""_s;
+    QTest::newRow("mqtt with query") << u"mqtt://broker/t?qos=1"_s << u"no \"?\" options"_s;
+    QTest::newRow("mqtt password without user") << u"mqtt://:pw@broker/t"_s << u"needs a user"_s;
+    QTest::newRow("space in host") << u"wled://my lights?leds=3"_s << u"not a valid URL"_s;
+}
+
+void TestForwardTarget::rejected()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, says);
+    const ForwardTargetParse parsed = parseForwardTarget(url);
+    QVERIFY(!parsed.target);
+    QVERIFY2(parsed.error.contains(says), qPrintable(parsed.error));
+}
+
+void TestForwardTarget::keepAlive_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("periodMs");
+    // Half of WLED's timeout; DDP's one second; nothing for MQTT (-1).
+    QTest::newRow("wled default") << u"wled://h?leds=1"_s << 1000;
+    QTest::newRow("wled 1 s") << u"wled://h?leds=1&timeout=1"_s << 500;
+    QTest::newRow("wled 255 s") << u"wled://h?leds=1&timeout=255"_s << 127500;
+    QTest::newRow("ddp") << u"ddp://h?leds=1"_s << 1000;
+    QTest::newRow("mqtt") << u"mqtt://h/t"_s << -1;
+}
+
+void TestForwardTarget::keepAlive()
+{
+    QFETCH(QString, url);
+    QFETCH(int, periodMs);
+    const ForwardTargetParse parsed = parseForwardTarget(url);
+    QVERIFY(parsed.target);
+    const std::optional<std::chrono::milliseconds> period = keepAlivePeriod(*parsed.target);
+    QCOMPARE(period ? int(period->count()) : -1, periodMs);
+}
+
+QTEST_GUILESS_MAIN(TestForwardTarget)
+#include "tst_forwardtarget.moc"
