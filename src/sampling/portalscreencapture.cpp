@@ -102,8 +102,7 @@ void PortalScreenCapture::failed(PortalOutcome outcome, const QString &details)
 
 void PortalScreenCapture::storeRestoreToken(const QString &token)
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName(),
-                       QCoreApplication::applicationName());
+    QSettings settings = userSettings();
     if (token.isEmpty())
         settings.remove(RestoreTokenKey);
     else

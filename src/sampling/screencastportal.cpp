@@ -94,10 +94,13 @@ void ScreenCastPortal::request(Step step, const QString &method, const QVariantL
     call.setArguments(arguments + QVariantList { options });
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     const quint64 generation = m_generation;
+    const QString requestPath = m_requestPath;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, generation](QDBusPendingCallWatcher *w) {
+            [this, generation, requestPath](QDBusPendingCallWatcher *w) {
                 w->deleteLater();
-                if (generation == m_generation)
+                // The Response signal may overtake the method's reply: by then the next step is under
+                // way, and this reply must not touch its subscription.
+                if (generation == m_generation && requestPath == m_requestPath)
                     requestAnswered(w);
             });
 }

@@ -7,7 +7,7 @@ handles, restore tokens that are good for one use, and OpenPipeWireRemote handin
 connection to the PipeWire daemon of $XDG_RUNTIME_DIR.
 
 Usage: screencast_portal_mock.py STATE_FILE
-STATE_FILE is JSON the test writes before each Start: {"node": N, "answer": 0|1|2}. The mock appends
+STATE_FILE is JSON the test writes before each Start: {"node": N, "answer": 0|1|2, "answer_first": bool}. The mock appends
 one line per dialog it would have shown to STATE_FILE + ".dialogs".
 '''
 
@@ -65,8 +65,19 @@ class ScreenCast(dbus.service.Object):
         token = str(options.get('handle_token', 'request'))
         path = f'{PATH}/request/{sender[1:].replace(".", "_")}/{token}'
         req = Request(self.bus, path)
-        # The answer comes after the method returns, as from a real portal.
-        GLib.idle_add(lambda: (req.Response(dbus.UInt32(answer), results), req.remove_from_connection(), False)[-1])
+
+        def respond():
+            req.Response(dbus.UInt32(answer), results)
+            req.remove_from_connection()
+            return False
+
+        # A real portal answers after the method returns, but nothing keeps the answer from overtaking
+        # the reply on the client's side: "answer_first" sends it before the reply, to show that it is
+        # handled too.
+        if self.state().get('answer_first', False):
+            respond()
+        else:
+            GLib.idle_add(respond)
         return dbus.ObjectPath(path)
 
     @dbus.service.method(IFACE, in_signature='a{sv}', out_signature='o', sender_keyword='sender')

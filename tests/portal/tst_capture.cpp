@@ -68,7 +68,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<QProcess> startDaemon(const QString &program, const QStringList &arguments);
     quint32 startProducer(const QString &format, QSize size);
-    void setPortalState(quint32 node, int answer);
+    void setPortalState(quint32 node, int answer, bool answerFirst = false);
     int dialogs() const;
     QString storedToken() const;
     void waitForPixel(PortalScreenCapture &capture, QPoint expected);
@@ -156,11 +156,14 @@ quint32 TestPortalCapture::startProducer(const QString &format, QSize size)
     return m_producer->readLine().trimmed().toUInt();
 }
 
-void TestPortalCapture::setPortalState(quint32 node, int answer)
+void TestPortalCapture::setPortalState(quint32 node, int answer, bool answerFirst)
 {
     QFile file(m_stateFile);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(QJsonObject { { u"node"_s, qint64(node) }, { u"answer"_s, answer } }).toJson());
+    file.write(QJsonDocument(QJsonObject { { u"node"_s, qint64(node) },
+                                           { u"answer"_s, answer },
+                                           { u"answer_first"_s, answerFirst } })
+                   .toJson());
 }
 
 int TestPortalCapture::dialogs() const
@@ -189,9 +192,12 @@ void TestPortalCapture::readsTheExactPixel_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("expected");
+    QTest::addColumn<bool>("answerFirst");
     // 1920x1080: region 768,432 384x216, centre 192,108. 1366x768: 546,307 273x153, centre 136,76.
-    QTest::newRow("BGRx 1920x1080") << u"BGRx"_s << QSize(1920, 1080) << QPoint(960, 540);
-    QTest::newRow("RGBx 1366x768") << u"RGBx"_s << QSize(1366, 768) << QPoint(682, 383);
+    QTest::newRow("BGRx 1920x1080") << u"BGRx"_s << QSize(1920, 1080) << QPoint(960, 540) << false;
+    QTest::newRow("RGBx 1366x768") << u"RGBx"_s << QSize(1366, 768) << QPoint(682, 383) << false;
+    // Each step's Response signal arrives before the reply to the call that asked for it.
+    QTest::newRow("answers overtake replies") << u"BGRx"_s << QSize(1920, 1080) << QPoint(960, 540) << true;
 }
 
 void TestPortalCapture::readsTheExactPixel()
@@ -199,11 +205,12 @@ void TestPortalCapture::readsTheExactPixel()
     QFETCH(QString, format);
     QFETCH(QSize, size);
     QFETCH(QPoint, expected);
+    QFETCH(bool, answerFirst);
     QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Tintora"_s, u"Tintora"_s).clear();
 
     const quint32 node = startProducer(format, size);
     QVERIFY(node);
-    setPortalState(node, 0);
+    setPortalState(node, 0, answerFirst);
     PortalScreenCapture capture;
     // Nothing is asked before Start.
     QVERIFY(!capture.sampleMainScreen());
