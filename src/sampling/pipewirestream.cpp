@@ -78,6 +78,10 @@ struct PipeWireStreamCallbacks
         qCDebug(lcCapture) << "screen-cast stream:" << pw_stream_state_as_string(state);
         if (state == PW_STREAM_STATE_STREAMING)
             self->d->wasStreaming = true;
+        // Paused after streaming: the node went away or stopped. The last frame is no longer the
+        // screen, so it is not handed out; without new frames the stream counts as ended soon after.
+        if (state == PW_STREAM_STATE_PAUSED && self->d->wasStreaming)
+            self->m_pixel.store(0, std::memory_order_release);
         if (state == PW_STREAM_STATE_ERROR)
             self->endFromLoop(
                 QStringLiteral("the stream failed: %1").arg(QString::fromUtf8(error ? error : "")));

@@ -62,6 +62,7 @@ std::optional<QRgb> PortalScreenCapture::sampleMainScreen()
         else
             m_error = m_stream->errorString();
         m_outcome = PortalOutcome::StreamEnded;
+        qCWarning(lcCapture).noquote() << "screen sharing has ended:" << m_error;
         m_stream.reset();
         m_portal->close();
         return std::nullopt;

@@ -276,10 +276,12 @@ void TestPortalCapture::streamEndsMidRun()
 
     // The compositor's node goes away: the failure shows, without a crash or a hang.
     m_producer.reset();
-    // Sampling goes on meanwhile, as the window's ticks would.
-    QTRY_VERIFY_WITH_TIMEOUT(!capture.sampleMainScreen(), StreamEndTimeoutMs);
-    QCOMPARE(capture.failureSummary(), u"Screen sharing has ended"_s);
-    QVERIFY(!capture.sampleMainScreen());
+    // Sampling goes on meanwhile, as the window's ticks would: the last frame is not handed out as if
+    // it were still the screen, and soon the stream counts as ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!capture.sampleMainScreen(), PixelTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!capture.sampleMainScreen() &&
+                                 capture.failureSummary() == u"Screen sharing has ended"_s,
+                             StreamEndTimeoutMs);
 
     // The next Start builds a new session, with the token: no dialog.
     const int asked = dialogs();
