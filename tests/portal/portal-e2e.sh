@@ -57,7 +57,9 @@ pids+=($!)
 portal_state() { # node answer
     printf '{"node": %s, "answer": %s}\n' "$1" "$2" >"$work/portal.json"
 }
-dialogs() { cat "$work/portal.json.dialogs" 2>/dev/null | wc -l; }
+dialogs() { # how many dialogs the mock portal would have shown
+    if [ -f "$work/portal.json.dialogs" ]; then wc -l <"$work/portal.json.dialogs"; else echo 0; fi
+}
 portal_state 0 0
 "$python" "$mock" "$work/portal.json" >"$work/portal.log" 2>&1 &
 pids+=($!)
