@@ -4,9 +4,8 @@
 # real PipeWire daemon with WirePlumber under a private runtime directory and session bus.
 #   portal-e2e.sh TINTORA DESKTOPPROBE PRODUCER PYTHON3 BUS_CONFIG PORTAL_MOCK REPORT
 # REPORT is the report the centre of a 1920x1080 pattern gives.
-# Two parts are stand-ins, as in the portal capture test: the portal (GNOME's and KDE's need a person
-# to click "Share"; the wlroots one cannot cast without DMA-BUF on a machine without a GPU) is
-# PORTAL_MOCK, and the compositor's screen-cast node is PRODUCER, streaming the coordinate pattern.
+# The portal (PORTAL_MOCK) and the compositor's screen-cast node (PRODUCER) are stand-ins; why is in
+# tests/support/portal-session.sh.
 # Exits 77 (skipped) without root, Xvfb, PipeWire, WirePlumber or the mock's Python modules.
 # shellcheck disable=SC2086 # the regions ("x y w h") are split into words on purpose
 set -euo pipefail
@@ -34,46 +33,10 @@ before_cleanup() {
 }
 start_cleanup
 
-# Everything below shares these: PipeWire's socket, Tintora's settings, the session bus. The bus
-# listens on a path, which the sender's network namespace reaches too (an abstract socket it would not).
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset PIPEWIRE_REMOTE
-dbus-daemon --config-file="$bus_config" --address="unix:path=$work/bus" --nofork --print-address=3 \
-    3>"$work/bus.address" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/bus.address" ] && break; sleep 0.1; done
-[ -s "$work/bus.address" ] || fail "the session bus did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
-
-pipewire 2>"$work/pipewire.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || fail "pipewire did not start"
-wireplumber 2>"$work/wireplumber.log" &
-pids+=($!)
-
-portal_state() { # node answer
-    printf '{"node": %s, "answer": %s}\n' "$1" "$2" >"$work/portal.json"
-}
-dialogs() { # how many dialogs the mock portal would have shown
-    if [ -f "$work/portal.json.dialogs" ]; then wc -l <"$work/portal.json.dialogs"; else echo 0; fi
-}
-portal_state 0 0
-"$python" "$mock" "$work/portal.json" >"$work/portal.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do grep -q ready "$work/portal.log" && break; sleep 0.1; done
-grep -q ready "$work/portal.log" || fail "the mock portal did not start"
-
-start_producer() { # sets producer_pid and node
-    "$producer" BGRx 1920 1080 >"$work/producer.out" 2>>"$work/producer.log" &
-    producer_pid=$!
-    pids+=("$producer_pid")
-    for _ in $(seq 100); do [ -s "$work/producer.out" ] && break; sleep 0.1; done
-    node=$(head -n1 "$work/producer.out")
-    [ -n "$node" ] || fail "the pattern producer did not start"
-}
+# shellcheck source=../support/portal-session.sh
+. "$here/../support/portal-session.sh"
+start_portal_session "$python" "$bus_config" "$mock" || fail "the desktop session did not start"
+stream_pattern() { start_producer "$producer" BGRx 1920 1080 || fail "the pattern producer did not start"; }
 
 # A stand-in keep-awake tool; it comes first on the PATH.
 mkdir "$work/bin"
@@ -117,7 +80,7 @@ press_space() {
     sleep 0.3
 }
 
-start_producer
+stream_pattern
 
 # The user cancels the dialog: the window says why, nothing is sent, Tintora goes on.
 portal_state "$node" 1
@@ -126,7 +89,7 @@ check "the backend is the portal" grep -q "portal" "$work/tintora.log"
 shot "$work/idle.png"
 press_space
 for _ in $(seq 100); do grep -q "screen sharing through the portal failed" "$work/tintora.log" && break; sleep 0.1; done
-check "the portal was asked once" test "$(dialogs)" -eq 1
+check "the portal was asked once" test "$(portal_dialogs)" -eq 1
 sleep 1
 shot "$work/cancelled.png"
 check "a line says why where the swatch would be" \
@@ -140,7 +103,7 @@ press_space # Stop
 press_space # Start
 check "reports arrive" wait_for_reports 4
 check "every report is the centre pixel $report" test "$(reports_since 0 | sort -u)" = "$report"
-check "the portal was asked a second time" test "$(dialogs)" -eq 2
+check "the portal was asked a second time" test "$(portal_dialogs)" -eq 2
 shot "$work/on.png"
 check "the swatch replaces the line" test "$(region "$work/on.png" $swatch)" != "$(region "$work/cancelled.png" $swatch)"
 close_tintora
@@ -150,7 +113,7 @@ earlier=$(received)
 start_tintora
 press_space
 check "reports arrive in a later run" wait_for_reports $((earlier + 4))
-check "without asking again" test "$(dialogs)" -eq 2
+check "without asking again" test "$(portal_dialogs)" -eq 2
 check "every report is still $report" test "$(reports_since "$earlier" | sort -u)" = "$report"
 
 # The compositor's node goes away mid-run: the failure shows and the reports stop, then the next
@@ -168,12 +131,12 @@ for _ in $(seq 150); do grep -q "screen sharing has ended" "$work/tintora.log" &
 shot "$work/ended.png"
 check "a line says why where the swatch was" \
     test "$(region "$work/ended.png" $swatch)" != "$(region "$work/on.png" $swatch)"
-start_producer
+stream_pattern
 portal_state "$node" 0
 press_space # Stop
 press_space # Start
 check "reports arrive again after the stream ended" wait_for_reports $((before + 4))
-check "without asking again after the stream ended" test "$(dialogs)" -eq 2
+check "without asking again after the stream ended" test "$(portal_dialogs)" -eq 2
 check "the reports are $report again" test "$(reports_since "$before" | sort -u)" = "$report"
 close_tintora
 echo "PASS"
