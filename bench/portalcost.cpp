@@ -55,8 +55,9 @@ int main(int argc, char **argv)
     const pid_t wireplumber = pid_t(parser.value(u"wireplumber"_s).toInt());
     const pid_t node = pid_t(parser.value(u"node"_s).toInt());
     if (pipewire <= 0 || wireplumber <= 0 || node <= 0) {
-        std::fprintf(stderr, "give the processes with --pipewire, --wireplumber and --node; run "
-                             "bench/run-portal-cost.sh\n");
+        std::fprintf(stderr,
+                     "give the processes with --pipewire, --wireplumber and --node; run "
+                     "bench/run-portal-cost.sh\n");
         return 1;
     }
 
@@ -105,8 +106,9 @@ int main(int argc, char **argv)
     }
 
     if (parser.isSet(u"header"_s)) {
-        std::printf("| screen | total per sample | sampling process | PipeWire + WirePlumber | screen-cast node "
-                    "(copying frames) | copying's share |\n");
+        std::printf(
+            "| screen | total per sample | sampling process | PipeWire + WirePlumber | screen-cast node "
+            "(copying frames) | copying's share |\n");
         std::printf("|---|---|---|---|---|---|\n");
         // Each column is its own median over the rounds, so the parts need not add up to the total.
     }

@@ -30,7 +30,7 @@ if [ "${1:-}" = --portal ]; then
     start_producer "$producer" BGRx "${size%x*}" "${size#*x}"
     portal_state "$node" 0
     ip netns exec "$NETNS_TX" "$portal_bench" --seconds "$seconds" --rounds "$rounds" --pipewire "$pipewire_pid" \
-        --wireplumber "$wireplumber_pid" --node "$producer_pid" --label "$size" $header
+        --wireplumber "$wireplumber_pid" --node "$producer_pid" --label "$size" ${header:+"$header"}
     exit 0
 fi
 
