@@ -228,20 +228,30 @@ bool PipeWireStream::open(int fd, quint32 node)
     }
     pw_stream_add_listener(d->stream, &d->streamListener, &StreamEvents, this);
 
-    // 8-bit packed RGB only: 10-bit and HDR formats are never offered, DMA-BUF is never asked for.
+    // 8-bit packed RGB only, every layout that can be decoded: 10-bit and HDR formats are never
+    // offered, DMA-BUF is never asked for.
     std::array<uint8_t, PodBufferSize> buffer {};
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer.data(), uint32_t(buffer.size()));
     const spa_fraction noRate { 0, 1 };
-    const spa_pod *params[] = { static_cast<const spa_pod *>(spa_pod_builder_add_object(
-        &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
-        SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
-        SPA_FORMAT_VIDEO_format,
-        SPA_POD_CHOICE_ENUM_Id(5, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_RGBx,
-                               SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGBA),
-        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&DefaultSize, &MinSize, &MaxSize),
+    spa_pod_frame object {};
+    spa_pod_frame choice {};
+    spa_pod_builder_push_object(&builder, &object, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat);
+    spa_pod_builder_add(&builder, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
+                        SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), 0);
+    spa_pod_builder_prop(&builder, SPA_FORMAT_VIDEO_format, 0);
+    spa_pod_builder_push_choice(&builder, &choice, SPA_CHOICE_Enum, 0);
+    const std::vector<quint32> formats = decodedVideoFormats();
+    // An enumeration's first value is its default.
+    spa_pod_builder_id(&builder, formats.front());
+    for (const quint32 format : formats)
+        spa_pod_builder_id(&builder, format);
+    spa_pod_builder_pop(&builder, &choice);
+    spa_pod_builder_add(
+        &builder, SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&DefaultSize, &MinSize, &MaxSize),
         SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&noRate, &noRate, &MaxFrameRate),
-        SPA_FORMAT_VIDEO_maxFramerate,
-        SPA_POD_CHOICE_RANGE_Fraction(&MaxFrameRate, &noRate, &MaxFrameRate))) };
+        SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_CHOICE_RANGE_Fraction(&MaxFrameRate, &noRate, &MaxFrameRate),
+        0);
+    const spa_pod *params[] = { static_cast<const spa_pod *>(spa_pod_builder_pop(&builder, &object)) };
 
     m_lastFrame.store(nanosecondsNow(), std::memory_order_release);
     const int result = pw_stream_connect(

@@ -42,6 +42,15 @@ std::optional<ShmPixelFormat> pixelFormatForVideoFormat(quint32 videoFormat)
     return std::nullopt;
 }
 
+std::vector<quint32> decodedVideoFormats()
+{
+    std::vector<quint32> formats;
+    formats.reserve(VideoToShm.size());
+    for (const auto &[video, shm] : VideoToShm)
+        formats.push_back(video);
+    return formats;
+}
+
 std::optional<QRgb> sampleStreamFrame(const StreamFrame &frame, const ShmPixelFormat &format)
 {
     if (!frame.data || frame.pixels.isEmpty() || frame.stride <= 0)

@@ -8,12 +8,17 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace Tintora {
 
 // The byte layout of a PipeWire raw video format (spa_video_format), as the equivalent wl_shm layout;
 // nothing for a format that is not packed RGB.
 std::optional<ShmPixelFormat> pixelFormatForVideoFormat(quint32 videoFormat);
+
+// Every raw video format that pixelFormatForVideoFormat knows, the most common first: what a stream
+// may offer.
+std::vector<quint32> decodedVideoFormats();
 
 // One mapped frame of a screen-cast stream: the whole monitor the user chose, in device pixels.
 struct StreamFrame

@@ -1,6 +1,6 @@
 // A stand-in for a compositor's screen-cast node: a PipeWire video source that streams the coordinate
 // pattern at a given size and format. It prints its node id once it is ready and streams until killed.
-// Usage: tintora_test_pattern_producer BGRx|RGBx WIDTH HEIGHT
+// Usage: tintora_test_pattern_producer BGRx|RGBx|xRGB|xBGR WIDTH HEIGHT
 
 #include "coordinatepattern.h"
 
@@ -30,16 +30,26 @@ struct Producer
     std::vector<uint8_t> frame;
 };
 
-void writePixel(uint8_t *at, uint32_t format, QRgb colour)
+// The byte positions of red, green and blue in the 4-byte layouts the producer streams.
+struct Layout
 {
-    const uint8_t r = uint8_t(qRed(colour));
-    const uint8_t g = uint8_t(qGreen(colour));
-    const uint8_t b = uint8_t(qBlue(colour));
-    if (format == SPA_VIDEO_FORMAT_RGBx) {
-        at[0] = r, at[1] = g, at[2] = b, at[3] = 0;
-    } else {
-        at[0] = b, at[1] = g, at[2] = r, at[3] = 0;
-    }
+    const char *name;
+    uint32_t format;
+    int r, g, b;
+};
+constexpr std::array<Layout, 4> Layouts { {
+    { "BGRx", SPA_VIDEO_FORMAT_BGRx, 2, 1, 0 },
+    { "RGBx", SPA_VIDEO_FORMAT_RGBx, 0, 1, 2 },
+    { "xRGB", SPA_VIDEO_FORMAT_xRGB, 1, 2, 3 },
+    { "xBGR", SPA_VIDEO_FORMAT_xBGR, 3, 2, 1 },
+} };
+
+void writePixel(uint8_t *at, const Layout &layout, QRgb colour)
+{
+    at[0] = at[1] = at[2] = at[3] = 0;
+    at[layout.r] = uint8_t(qRed(colour));
+    at[layout.g] = uint8_t(qGreen(colour));
+    at[layout.b] = uint8_t(qBlue(colour));
 }
 
 void onProcess(void *data)
@@ -90,19 +100,25 @@ void onParamChanged(void *data, uint32_t id, const spa_pod *param)
 int main(int argc, char *argv[])
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s BGRx|RGBx WIDTH HEIGHT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s BGRx|RGBx|xRGB|xBGR WIDTH HEIGHT\n", argv[0]);
+        return 2;
+    }
+    const auto layout = std::find_if(Layouts.begin(), Layouts.end(),
+                                     [&](const Layout &l) { return std::strcmp(l.name, argv[1]) == 0; });
+    if (layout == Layouts.end()) {
+        std::fprintf(stderr, "unknown layout %s\n", argv[1]);
         return 2;
     }
     pw_init(&argc, &argv);
     Producer producer;
-    producer.format = std::strcmp(argv[1], "RGBx") == 0 ? SPA_VIDEO_FORMAT_RGBx : SPA_VIDEO_FORMAT_BGRx;
+    producer.format = layout->format;
     producer.width = std::atoi(argv[2]);
     producer.height = std::atoi(argv[3]);
     producer.frame.resize(std::size_t(producer.width) * std::size_t(producer.height) * 4);
     for (int y = 0; y < producer.height; ++y) {
         for (int x = 0; x < producer.width; ++x)
             writePixel(&producer.frame[(std::size_t(y) * std::size_t(producer.width) + std::size_t(x)) * 4],
-                       producer.format, Tintora::Test::patternAt(x, y));
+                       *layout, Tintora::Test::patternAt(x, y));
     }
     producer.loop = pw_main_loop_new(nullptr);
 

@@ -194,8 +194,10 @@ void TestPortalCapture::readsTheExactPixel_data()
     QTest::addColumn<QPoint>("expected");
     QTest::addColumn<bool>("answerFirst");
     // 1920x1080: region 768,432 384x216, centre 192,108. 1366x768: 546,307 273x153, centre 136,76.
+    // 1280x720: 512,288 256x144, centre 128,72.
     QTest::newRow("BGRx 1920x1080") << u"BGRx"_s << QSize(1920, 1080) << QPoint(960, 540) << false;
     QTest::newRow("RGBx 1366x768") << u"RGBx"_s << QSize(1366, 768) << QPoint(682, 383) << false;
+    QTest::newRow("xBGR 1280x720") << u"xBGR"_s << QSize(1280, 720) << QPoint(640, 360) << false;
     // Each step's Response signal arrives before the reply to the call that asked for it.
     QTest::newRow("answers overtake replies") << u"BGRx"_s << QSize(1920, 1080) << QPoint(960, 540) << true;
 }
