@@ -21,17 +21,10 @@ python=/usr/bin/python3
 [ -x "$listen" ] || { echo "build the default preset first" >&2; exit 1; }
 command -v mosquitto >/dev/null || { echo "mosquitto is needed (scripts/deps.sh)" >&2; exit 1; }
 
-# shellcheck source=../tests/support/netns.sh
-. "$top/tests/support/netns.sh"
-netns_setup || exit $?
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    netns_teardown
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../tests/support/script-lib.sh
+. "$top/tests/support/script-lib.sh"
+enter_namespaces || exit $?
+start_cleanup
 tx=(ip netns exec "$NETNS_TX")
 rx=(ip netns exec "$NETNS_RX")
 

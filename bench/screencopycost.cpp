@@ -6,11 +6,10 @@
 // for the process named by TINTORA_TEST_SWAY_PID; run it through bench/run-screencopy-cost.sh, which
 // starts a headless sway for it.
 #include "outputcopyregion.h"
+#include "processcpu.h"
 #include "wlrscreencopycapture.h"
 
 #include <QtCore/qcommandlineparser.h>
-#include <QtCore/qdir.h>
-#include <QtCore/qfile.h>
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qscreen.h>
 
@@ -33,11 +32,13 @@
 
 using namespace Qt::StringLiterals;
 
+using Tintora::Bench::median;
+using Tintora::Bench::processCpuSeconds;
+
 namespace {
 constexpr int DefaultSamples = 60;
 constexpr int DefaultRounds = 5;
 constexpr double MicrosecondsPerSecond = 1e6;
-constexpr double NanosecondsPerSecond = 1e9;
 constexpr double MicrosecondsPerMillisecond = 1e3;
 // One grim process costs a hundred times a sample of the others; fewer of them give as firm a figure.
 constexpr int GrimSampleDivisor = 10;
@@ -48,20 +49,6 @@ double cpuSeconds(int who)
     getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / MicrosecondsPerSecond;
-}
-
-// CPU time of another process in nanoseconds, summed over its threads from the scheduler's own
-// accounting (/proc/PID/task/*/schedstat), which is far finer than the clock ticks of /proc/PID/stat.
-double processCpuSeconds(pid_t pid)
-{
-    const QDir tasks(u"/proc/%1/task"_s.arg(pid));
-    double total = 0;
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile schedstat(tasks.filePath(task + u"/schedstat"_s));
-        if (schedstat.open(QIODevice::ReadOnly))
-            total += schedstat.readAll().split(' ').value(0).toDouble() / NanosecondsPerSecond;
-    }
-    return total;
 }
 
 // The bare protocol: one output, one manager, one kept buffer, and a round trip per sample.
@@ -167,11 +154,6 @@ bool runGrim(const QByteArray &geometry)
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char **argv)

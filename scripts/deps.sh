@@ -21,6 +21,9 @@ packages=(
     # the window test under each desktop's own window manager: Xfce's, GNOME's and KDE's on X11
     # (KWin draws no title bar without a decoration plugin; mutter composites with Mesa's software GL)
     xfwm4 mutter kwin-x11 kwin-style-breeze libgl1-mesa-dri
+    # GNOME and KDE on Wayland: the portal backend's PipeWire stream, and for its tests a real PipeWire
+    # daemon with its session manager (the mock portal runs on python3-dbusmock's dbus and gi)
+    libpipewire-0.3-dev pipewire wireplumber
     # benchmarks and the parser fuzz target
     python3-pil clang libclang-rt-14-dev
     # the Debian package: manual pages from scdoc, CPack's dependency scan (dpkg-shlibdeps, file),

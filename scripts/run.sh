@@ -17,8 +17,6 @@ demo_inside() {
     # shellcheck source=../tests/support/script-lib.sh
     . tests/support/script-lib.sh
     enter_namespaces || exit 1
-    # shellcheck disable=SC2317 # called by the exit trap
-    after_cleanup() { netns_teardown; }
     start_cleanup
 
     # The receiver, in the other namespace: prints every report as it arrives, and a summary at the end.

@@ -51,6 +51,25 @@ inline constexpr char LoginManagerInterface[] = "org.freedesktop.login1.Manager"
 inline constexpr char LoginInhibitWhat[] = "idle:sleep";
 inline constexpr char LoginInhibitMode[] = "block";
 
+// The desktop's own inhibitor, preferred where it exists: the desktop portal's, held until its request
+// object is closed or this process leaves the bus.
+inline constexpr char PortalService[] = "org.freedesktop.portal.Desktop";
+inline constexpr char PortalPath[] = "/org/freedesktop/portal/desktop";
+inline constexpr char PortalInhibitInterface[] = "org.freedesktop.portal.Inhibit";
+inline constexpr char PortalRequestInterface[] = "org.freedesktop.portal.Request";
+inline constexpr char PortalHandleToken[] = "tintora_keepawake";
+
+// GNOME's session manager, for GNOME sessions without the portal. It ignores the freedesktop ScreenSaver
+// inhibitor and logind's idle lock.
+inline constexpr char GnomeSessionService[] = "org.gnome.SessionManager";
+inline constexpr char GnomeSessionPath[] = "/org/gnome/SessionManager";
+inline constexpr char GnomeSessionInterface[] = "org.gnome.SessionManager";
+
+// What the desktop inhibitor holds back, in the flags that the portal and GNOME's session manager share.
+inline constexpr quint32 DesktopInhibitSuspend = 4;
+inline constexpr quint32 DesktopInhibitIdle = 8;
+inline constexpr quint32 DesktopInhibitFlags = DesktopInhibitSuspend | DesktopInhibitIdle;
+
 // A bus service that does not answer within this time counts as unavailable.
 inline constexpr std::chrono::milliseconds BusCallTimeout { 10'000 };
 

@@ -25,15 +25,30 @@ bool KeepAwakeController::start()
     QStringList problems;
     bool holdsAnything = false;
 
+    // The desktop's own inhibitor first: where it exists, it is the one the desktop honours.
+    if (m_options.wantsDesktopInhibitor()) {
+        m_desktop.emplace(QDBusConnection::sessionBus());
+        holdsAnything |= m_desktop->acquire();
+    }
+    const bool desktopHeld = m_desktop && m_desktop->isHeld();
     if (m_options.wantsSessionInhibitor()) {
         m_screenSaver.emplace(QDBusConnection::sessionBus());
         holdsAnything |= m_screenSaver->acquire(m_options.userActive);
-        problems << m_screenSaver->problems();
+        // Where the desktop's own inhibitor holds, a missing ScreenSaver service is nothing to report.
+        if (!desktopHeld)
+            problems << m_screenSaver->problems();
     }
     if (m_options.wantsSystemInhibitor()) {
         m_login.emplace(QDBusConnection::systemBus());
         holdsAnything |= m_login->acquire();
         problems << m_login->problems();
+    }
+    // A desktop without its own inhibitor is worth a word only where nothing else holds what it would have.
+    if (m_desktop && !desktopHeld) {
+        const bool displayUncovered = m_options.display && !(m_screenSaver && m_screenSaver->isHeld());
+        const bool idleUncovered = m_options.idle && !(m_login && m_login->isHeld());
+        if (displayUncovered || idleUncovered)
+            problems << m_desktop->problems();
     }
 
     if (!problems.isEmpty()) {
@@ -56,6 +71,8 @@ bool KeepAwakeController::start()
 void KeepAwakeController::stop()
 {
     m_timer.stop();
+    if (m_desktop)
+        m_desktop->release();
     if (m_screenSaver)
         m_screenSaver->release();
     if (m_login)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktopinhibitor.h"
 #include "keepawakeoptions.h"
 #include "logininhibitor.h"
 #include "screensaverinhibitor.h"
@@ -35,6 +36,7 @@ private:
     void waitForDeadline();
 
     KeepAwakeOptions m_options;
+    std::optional<DesktopInhibitor> m_desktop;
     std::optional<ScreenSaverInhibitor> m_screenSaver;
     std::optional<LoginInhibitor> m_login;
     QDeadlineTimer m_deadline;

@@ -20,6 +20,8 @@ struct KeepAwakeOptions
     bool wantsSessionInhibitor() const { return display || userActive; }
     // -i, -s and -m are served by the system's sleep inhibitor lock.
     bool wantsSystemInhibitor() const { return idle || system || disk; }
+    // -d and -i also take the desktop's own inhibitor, which some desktops honour instead of the two above.
+    bool wantsDesktopInhibitor() const { return display || idle; }
 
     friend bool operator==(const KeepAwakeOptions &, const KeepAwakeOptions &) = default;
 };

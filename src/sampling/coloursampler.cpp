@@ -49,6 +49,7 @@ void ColourSampler::prepareSocket()
 void ColourSampler::Button_Start_Pressed()
 {
     runningMode = !runningMode;
+    m_capture->setSampling(runningMode);
     Q_EMIT runningModeChanged(runningMode);
 }
 

@@ -17,6 +17,9 @@
 #if TINTORA_HAVE_WAYLAND
 #include "wlrscreencopycapture.h"
 #endif
+#if TINTORA_HAVE_PIPEWIRE
+#include "portalscreencapture.h"
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace Tintora;
@@ -58,9 +61,14 @@ std::unique_ptr<ScreenCapture> createBackend(CaptureBackend backend, bool waylan
         return nullptr;
 #endif
     case CaptureBackend::Portal:
-        // The desktop portal's screen cast, for compositors without screencopy, is still to come.
+#if TINTORA_HAVE_PIPEWIRE
+        // Whether the portal answers is known only once it is asked, on Start; until then and after a
+        // failure the window says why.
+        return std::make_unique<PortalScreenCapture>();
+#else
         *why = u"this build has no screen-sharing portal support"_s;
         return nullptr;
+#endif
     case CaptureBackend::Qt:
         return std::make_unique<QtScreenCapture>();
     case CaptureBackend::Auto:

@@ -20,6 +20,8 @@ public:
     virtual QString errorString() const = 0;
     // Why samples fail, in plain words for the window: one short line, no technical details.
     virtual QString failureSummary() const;
+    // Sampling was switched on or off. Backends that must ask the user first do it on switching on.
+    virtual void setSampling(bool /*sampling*/) { }
 
     // Needs a QGuiApplication.
     static std::unique_ptr<ScreenCapture> create();

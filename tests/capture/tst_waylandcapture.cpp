@@ -5,6 +5,7 @@
 // be read.
 #include "coordinatepattern.h"
 #include "screencapture.h"
+#include "tintora-config.h"
 #include "unavailablecapture.h"
 #include "wlrscreencopycapture.h"
 
@@ -37,6 +38,8 @@ QString describe(QRgb colour)
 constexpr int SilentCompositorLimitMs = 2000;
 constexpr int BackgroundChangeTimeoutMs = 5000;
 constexpr int PollMs = 50;
+// The bus answers at once that no portal is there; a session bus that is slow to start may take longer.
+constexpr int PortalAnswerTimeoutMs = 30000;
 } // namespace
 
 class TestWaylandCapture : public QObject
@@ -112,8 +115,8 @@ void TestWaylandCapture::forcedBackendThatCannotWork_data()
 {
     QTest::addColumn<QByteArray>("backend");
 
-    // The portal is not built yet; the root window of XWayland holds no Wayland windows. Neither may
-    // crash or pretend to work.
+    // No desktop portal runs beside the headless sway; the root window of XWayland holds no Wayland
+    // windows. Neither may crash, hang or pretend to work.
     QTest::newRow("portal") << "portal"_ba;
     QTest::newRow("x11") << "x11"_ba;
 }
@@ -126,7 +129,16 @@ void TestWaylandCapture::forcedBackendThatCannotWork()
 
     const std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
     QVERIFY(capture);
-    QVERIFY(dynamic_cast<Tintora::UnavailableCapture *>(capture.get()));
+#if TINTORA_HAVE_PIPEWIRE
+    // A build with the portal asks for it on Start and learns only then that it is missing.
+    if (backend == "portal") {
+        capture->setSampling(true);
+        QTRY_VERIFY_WITH_TIMEOUT(capture->errorString().contains("org.freedesktop"_L1) ||
+                                     capture->errorString().contains("session bus"_L1),
+                                 PortalAnswerTimeoutMs);
+    } else
+#endif
+        QVERIFY(dynamic_cast<Tintora::UnavailableCapture *>(capture.get()));
     QVERIFY(!capture->sampleMainScreen());
     QVERIFY(!capture->errorString().isEmpty());
     QVERIFY(!capture->failureSummary().isEmpty());

@@ -170,7 +170,9 @@ if [ -z "$exact_only" ]; then
     check "Tintora is still running" kill -0 "$tintora_pid"
     check "a line says why where the swatch would be" \
         test "$(region "$work/failing.png" "${swatch[@]}")" != "$(region "$work/idle.png" "${swatch[@]}")"
-    check "the reason is logged" grep -q "no way to read the screen here" "$work/tintora.log"
+    # A build with the portal backend finds out on Start that no portal answers.
+    check "the reason is logged" grep -Eq "no way to read the screen here|screen sharing through the portal failed" \
+        "$work/tintora.log"
     swaymsg '[title="^Tintora$"] kill' >/dev/null
     wait_exit "$tintora_pid"
     check "closing it still ends Tintora with status 0 (got $exit_status)" test "$exit_status" -eq 0

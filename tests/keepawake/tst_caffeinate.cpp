@@ -1,5 +1,6 @@
 // The keep-awake helper against real dbus-daemons: a private session bus and a private system bus,
-// with python3-dbusmock standing in for the session's idle inhibition service and for logind.
+// with python3-dbusmock standing in for the session's idle inhibition service, the desktop portal's and
+// GNOME's session manager's inhibitors, and logind: none of them can be made to fail on demand here.
 
 #include "caffeinatetestconfig.h"
 
@@ -12,6 +13,7 @@
 #include <QtDBus/qdbusargument.h>
 #include <QtDBus/qdbusconnection.h>
 #include <QtDBus/qdbusconnectioninterface.h>
+#include <QtDBus/qdbusextratypes.h>
 #include <QtDBus/qdbusmessage.h>
 #include <QtTest/qtest.h>
 
@@ -36,6 +38,12 @@ const QString ScreenSaverPath = u"/org/freedesktop/ScreenSaver"_s;
 const QString OlderScreenSaverPath = u"/ScreenSaver"_s;
 const QString LoginName = u"org.freedesktop.login1"_s;
 const QString LoginPath = u"/org/freedesktop/login1"_s;
+const QString PortalName = u"org.freedesktop.portal.Desktop"_s;
+const QString PortalPath = u"/org/freedesktop/portal/desktop"_s;
+const QString GnomeSessionName = u"org.gnome.SessionManager"_s;
+const QString GnomeSessionPath = u"/org/gnome/SessionManager"_s;
+// Idle and suspend, in the flags the portal and GNOME's session manager share.
+constexpr uint DesktopInhibitFlags = 4 | 8;
 const QString MockInterface = u"org.freedesktop.DBus.Mock"_s;
 const QString UnreachableBus = u"unix:path=/nonexistent/tintora-test-bus"_s;
 
@@ -77,6 +85,8 @@ private Q_SLOTS:
     void releasesEarlyOnSignal_data();
     void releasesEarlyOnSignal();
     void fallsBackToOlderPath();
+    void prefersTheDesktopsInhibitor_data();
+    void prefersTheDesktopsInhibitor();
     void reportsWhatItCannotGet_data();
     void reportsWhatItCannotGet();
     void refusesBadOptions_data();
@@ -94,7 +104,10 @@ private:
         return startHelper(arguments, m_sessionAddress, m_systemAddress);
     }
 
+    void startDesktopMock(const QString &templatePath, const QString &name);
     QList<LoginLock> loginLocks();
+    // The flags of each active inhibition of the portal's or GNOME's mock.
+    QList<uint> desktopInhibitions(const QString &service, const QString &path);
     QStringList screenSaverInhibitions();
     int callCount(QDBusConnection bus, const QString &service, const QString &path, const QString &method);
     int screenSaverCalls(const QString &method, const QString &path = ScreenSaverPath)
@@ -160,6 +173,8 @@ void TestCaffeinate::cleanup()
     // The next test starts its own mocks under the same names.
     QTRY_VERIFY_WITH_TIMEOUT(!m_session.interface()->isServiceRegistered(ScreenSaverName), ServiceTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_system.interface()->isServiceRegistered(LoginName), ServiceTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session.interface()->isServiceRegistered(PortalName), ServiceTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session.interface()->isServiceRegistered(GnomeSessionName), ServiceTimeoutMs);
 }
 
 std::unique_ptr<QProcess> TestCaffeinate::startBus(QString *address)
@@ -208,6 +223,11 @@ void TestCaffeinate::startLoginMock()
     startMock({ u"--template"_s, u"logind"_s }, m_system, LoginName);
 }
 
+void TestCaffeinate::startDesktopMock(const QString &templatePath, const QString &name)
+{
+    startMock({ u"--template"_s, templatePath }, m_session, name);
+}
+
 std::unique_ptr<QProcess> TestCaffeinate::startHelper(const QStringList &arguments,
                                                       const QString &sessionAddress,
                                                       const QString &systemAddress)
@@ -246,6 +266,33 @@ QList<LoginLock> TestCaffeinate::loginLocks()
     }
     list.endArray();
     return locks;
+}
+
+QList<uint> TestCaffeinate::desktopInhibitions(const QString &service, const QString &path)
+{
+    const QDBusMessage reply =
+        m_session.call(QDBusMessage::createMethodCall(service, path, MockInterface, u"ListInhibitions"_s));
+    QList<uint> flags;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return flags;
+    const QDBusArgument list = reply.arguments().constFirst().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        uint entryFlags = 0; // after the portal's request path or GNOME's application id
+        list.beginStructure();
+        if (service == PortalName) {
+            QDBusObjectPath request;
+            list >> request;
+        } else {
+            QString application;
+            list >> application;
+        }
+        list >> entryFlags;
+        list.endStructure();
+        flags << entryFlags;
+    }
+    list.endArray();
+    return flags;
 }
 
 // The application names of the session's active inhibitions.
@@ -429,6 +476,90 @@ void TestCaffeinate::fallsBackToOlderPath()
     QCOMPARE(screenSaverInhibitions(), QStringList());
     QCOMPARE(screenSaverCalls(u"SimulateUserActivity"_s, OlderScreenSaverPath), 1);
     QCOMPARE(screenSaverCalls(u"UnInhibit"_s, OlderScreenSaverPath), 1);
+}
+
+void TestCaffeinate::prefersTheDesktopsInhibitor_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("portal");
+    QTest::addColumn<bool>("gnome");
+    QTest::addColumn<bool>("screenSaver");
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<QString>("holder"); // whose desktop inhibition is held, if any
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("mentions"); // empty: nothing to report
+
+    const QString none;
+    // Offered: portal, GNOME, ScreenSaver, logind.
+    QTest::newRow("-d, portal and GNOME: the portal")
+        << QStringList { u"-d"_s } << true << true << true << true << PortalName << 0 << QStringList();
+    QTest::newRow("-i, only GNOME") << QStringList { u"-i"_s } << false << true << false << true
+                                    << GnomeSessionName << 0 << QStringList();
+    QTest::newRow("-d on GNOME without ScreenSaver") << QStringList { u"-d"_s } << false << true << false
+                                                     << false << GnomeSessionName << 0 << QStringList();
+    QTest::newRow("-dismu, only the portal and logind")
+        << QStringList { u"-dismu"_s } << true << false << false << true << PortalName << 0 << QStringList();
+    QTest::newRow("-s, portal offered: not asked")
+        << QStringList { u"-s"_s } << true << true << true << true << none << 0 << QStringList();
+    QTest::newRow("-d, nothing offered")
+        << QStringList { u"-d"_s } << false << false << false << false << none << 1
+        << QStringList { PortalName, GnomeSessionName, ScreenSaverName };
+    QTest::newRow("-i, no desktop inhibitor, no logind")
+        << QStringList { u"-i"_s } << false << false << true << false << none << 1
+        << QStringList { PortalName, GnomeSessionName, LoginName };
+    QTest::newRow("-d, ScreenSaver only: no word about the desktop")
+        << QStringList { u"-d"_s } << false << false << true << false << none << 0 << QStringList();
+}
+
+void TestCaffeinate::prefersTheDesktopsInhibitor()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, portal);
+    QFETCH(bool, gnome);
+    QFETCH(bool, screenSaver);
+    QFETCH(bool, login);
+    QFETCH(QString, holder);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, mentions);
+
+    if (portal)
+        startDesktopMock(u"" TINTORA_TEST_PORTAL_INHIBIT_TEMPLATE ""_s, PortalName);
+    if (gnome)
+        startDesktopMock(u"" TINTORA_TEST_GNOME_SESSION_TEMPLATE ""_s, GnomeSessionName);
+    if (screenSaver)
+        startScreenSaverMock();
+    if (login)
+        startLoginMock();
+
+    const auto helper = startHelper(arguments << u"-t"_s << QString::number(HoldSeconds));
+    if (!holder.isEmpty()) {
+        const QString path = holder == PortalName ? PortalPath : GnomeSessionPath;
+        QTRY_COMPARE_WITH_TIMEOUT(desktopInhibitions(holder, path), QList<uint> { DesktopInhibitFlags },
+                                  ServiceTimeoutMs);
+        QCOMPARE(helper->state(), QProcess::Running);
+    }
+    QVERIFY(helper->waitForFinished(HelperExitTimeoutMs));
+    QCOMPARE(helper->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper->exitCode(), exitCode);
+    const QString report = oneLine(helper->readAllStandardError());
+    if (mentions.isEmpty())
+        QCOMPARE(report, QString());
+    QVERIFY2(!report.contains(u'\n'), qPrintable(report));
+    for (const QString &mention : mentions)
+        QVERIFY2(report.contains(mention), qPrintable(report));
+
+    // Released by the helper itself, and only the preferred one was ever asked.
+    if (portal) {
+        QCOMPARE(desktopInhibitions(PortalName, PortalPath), QList<uint>());
+        QCOMPARE(callCount(m_session, PortalName, PortalPath, u"Inhibit"_s), int(holder == PortalName));
+    }
+    if (gnome) {
+        QCOMPARE(desktopInhibitions(GnomeSessionName, GnomeSessionPath), QList<uint>());
+        QCOMPARE(callCount(m_session, GnomeSessionName, GnomeSessionPath, u"Inhibit"_s),
+                 int(holder == GnomeSessionName));
+        QCOMPARE(callCount(m_session, GnomeSessionName, GnomeSessionPath, u"Uninhibit"_s),
+                 int(holder == GnomeSessionName));
+    }
 }
 
 void TestCaffeinate::reportsWhatItCannotGet_data()

@@ -7,15 +7,15 @@
 # restarts, a host name that does not resolve, and a bad target that stops everything before a packet
 # goes out. Every datagram and connection stays inside the namespaces made here.
 #
-# usage: forward-exchange.sh TINTORA_LISTEN NETNS_SH
+# usage: forward-exchange.sh TINTORA_LISTEN
 # The colour lists are made with $(...) and split into one argument per report on purpose.
 # shellcheck disable=SC2046
 set -uo pipefail
 
 listen=$1
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../support/netns.sh
-source "$2"
+# shellcheck source=../support/script-lib.sh
+. "$here/../support/script-lib.sh"
 
 port=8345
 for tool in python3 mosquitto mosquitto_sub; do
@@ -24,22 +24,15 @@ for tool in python3 mosquitto mosquitto_sub; do
         exit 77
     fi
 done
-netns_setup || exit $?
-
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    netns_teardown
-    rm -rf "$workdir" "/etc/netns/$NETNS_RX"
-}
-trap cleanup EXIT
+enter_namespaces || exit $?
+start_cleanup
+# The receiver's own name resolution, written below.
+# shellcheck disable=SC2317 # called by the exit trap
+after_cleanup() { rm -rf "/etc/netns/$NETNS_RX"; }
 
 fail() {
     echo "FAIL: $*"
-    for f in "$workdir"/*; do
+    for f in "$work"/*; do
         [ -f "$f" ] || continue
         echo "--- $(basename "$f")"
         tail -c 6000 "$f" | cat -v
@@ -69,15 +62,15 @@ rx_listening_udp() { [ "$("${rx[@]}" ss -Hlun "sport = :$1" | wc -l)" -ge 1 ]; }
 has_lines() { [ -s "$1" ]; }
 
 start_receiver() { # NAME wled|ddp PORT
-    "${tx[@]}" python3 "$here/light-receiver.py" "$2" "$NETNS_TX_ADDR" "$3" >"$workdir/$1.jsonl" 2>"$workdir/$1.err" &
+    "${tx[@]}" python3 "$here/light-receiver.py" "$2" "$NETNS_TX_ADDR" "$3" >"$work/$1.jsonl" 2>"$work/$1.err" &
     pids+=("$!")
     wait_for "the $1 receiver" tx_listening_udp "$3"
 }
 
 broker_pid=
 start_broker() { # PORT
-    printf 'listener %s %s\nallow_anonymous true\npersistence false\n' "$1" "$NETNS_TX_ADDR" >"$workdir/broker-$1.conf"
-    "${tx[@]}" mosquitto -c "$workdir/broker-$1.conf" >>"$workdir/broker-$1.log" 2>&1 &
+    printf 'listener %s %s\nallow_anonymous true\npersistence false\n' "$1" "$NETNS_TX_ADDR" >"$work/broker-$1.conf"
+    "${tx[@]}" mosquitto -c "$work/broker-$1.conf" >>"$work/broker-$1.log" 2>&1 &
     broker_pid=$!
     pids+=("$broker_pid")
     wait_for "the broker on port $1" tx_listening_tcp "$1"
@@ -90,14 +83,14 @@ start_subscriber() { # NAME PORT TOPIC...
     for t in "$@"; do topics+=(-t "$t"); done
     # Time, retained flag, topic, payload: one line a message.
     "${tx[@]}" mosquitto_sub -h "$NETNS_TX_ADDR" -p "$brokerport" "${topics[@]}" -F '%U %r %t %p' \
-        >>"$workdir/$name.sub" 2>>"$workdir/$name.sub.err" &
+        >>"$work/$name.sub" 2>>"$work/$name.sub.err" &
     pids+=("$!")
 }
 
 start_listen() { # NAME ARGS...: tintora-listen in the receiving namespace, --json
     local name=$1
     shift
-    "${rx[@]}" "$listen" --json "$@" >"$workdir/$name.out" 2>"$workdir/$name.err" &
+    "${rx[@]}" "$listen" --json "$@" >"$work/$name.out" 2>"$work/$name.err" &
     listen_pid=$!
     pids+=("$listen_pid")
     wait_for "tintora-listen" rx_listening_udp $port
@@ -118,17 +111,17 @@ stop_listen() { # NAME
 echo "== a bad target stops tintora-listen before anything is sent"
 start_receiver early wled 21330
 "${rx[@]}" "$listen" --forward "wled://$NETNS_TX_ADDR:21330?leds=3" --forward "wled://$NETNS_TX_ADDR?leds=70000" \
-    >"$workdir/bad.out" 2>"$workdir/bad.err"
+    >"$work/bad.out" 2>"$work/bad.err"
 status=$?
 [ $status -eq 2 ] || fail "a bad target gave exit status $status, not 2"
-grep -q 'leds must be a number from 1 to 65535' "$workdir/bad.err" || fail "no clear message for a bad target"
-"${rx[@]}" "$listen" --forward "udp://$NETNS_TX_ADDR" >/dev/null 2>"$workdir/scheme.err"
+grep -q 'leds must be a number from 1 to 65535' "$work/bad.err" || fail "no clear message for a bad target"
+"${rx[@]}" "$listen" --forward "udp://$NETNS_TX_ADDR" >/dev/null 2>"$work/scheme.err"
 status=$?
-if [ $status -ne 2 ] || ! grep -q 'unknown scheme "udp"' "$workdir/scheme.err"; then
+if [ $status -ne 2 ] || ! grep -q 'unknown scheme "udp"' "$work/scheme.err"; then
     fail "an unknown scheme was not refused"
 fi
 sleep 0.2
-[ "$(grep -c '"t"' "$workdir/early.jsonl")" -eq 0 ] || fail "a packet went out although the command line was bad"
+[ "$(grep -c '"t"' "$work/early.jsonl")" -eq 0 ] || fail "a packet went out although the command line was bad"
 
 echo "== WLED (DRGB and DNRGB), DDP and MQTT with Home Assistant discovery, and a target that refuses"
 start_receiver wled wled 21324
@@ -153,8 +146,8 @@ sleep 0.6
 stop_listen forward
 # The discovery config is retained: a subscriber that comes later still gets it.
 "${tx[@]}" mosquitto_sub -h "$NETNS_TX_ADDR" -t 'homeassistant/#' -C 1 -W 5 -F '%U %r %t %p' \
-    >"$workdir/retained.sub" 2>&1
-check main "$workdir"
+    >"$work/retained.sub" 2>&1
+check main "$work"
 
 echo "== a broker down at start comes up later and restarts; names that do and do not resolve"
 # The receiving namespace gets its own hosts file, and a resolver that asks the other namespace, where
@@ -175,17 +168,17 @@ pids+=("$sender_pid")
 sleep 1.5
 start_broker 1884
 start_subscriber up 1884 'tintora/#'
-wait_for "colours after the broker came up" has_lines "$workdir/up.sub"
+wait_for "colours after the broker came up" has_lines "$work/up.sub"
 sleep 1
 kill -TERM "$broker_pid"
 wait "$broker_pid" 2>/dev/null
 sleep 1
 start_broker 1884
 start_subscriber restarted 1884 'tintora/#'
-wait_for "colours after the broker restarted" has_lines "$workdir/restarted.sub"
+wait_for "colours after the broker restarted" has_lines "$work/restarted.sub"
 sleep 1
 kill "$sender_pid" 2>/dev/null
 stop_listen faults
-check faults "$workdir"
+check faults "$work"
 
 echo "PASS"

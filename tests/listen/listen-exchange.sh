@@ -3,13 +3,13 @@
 # with control-byte and oversized datagrams among them, two listeners sharing the port, a multicast
 # group, Ctrl-C and --seconds. Every datagram stays inside the namespaces made here.
 #
-# usage: listen-exchange.sh TINTORA_LISTEN NETNS_SH
+# usage: listen-exchange.sh TINTORA_LISTEN
 set -uo pipefail
 
 listen=$1
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../support/netns.sh
-source "$2"
+# shellcheck source=../support/script-lib.sh
+. "$here/../support/script-lib.sh"
 
 port=8345
 gap=0.2
@@ -17,22 +17,12 @@ if ! command -v python3 >/dev/null; then
     echo "SKIP: python3 is needed to send the reports; nothing was sent"
     exit 77
 fi
-netns_setup || exit $?
-
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    netns_teardown
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+enter_namespaces || exit $?
+start_cleanup
 
 fail() {
     echo "FAIL: $*"
-    for f in "$workdir"/*; do
+    for f in "$work"/*; do
         echo "--- $(basename "$f")"
         cat -v "$f"
     done
@@ -72,10 +62,10 @@ evil=31322c1b5b33316d0007005c220a
 long=$(printf '9b%.0s' $(seq 200))
 
 echo "== broadcast, two listeners sharing the port: --json and text, --count 10"
-"${rx[@]}" env COLORTERM=truecolor "$listen" --count 10 --json >"$workdir/json.out" 2>"$workdir/json.err" &
+"${rx[@]}" env COLORTERM=truecolor "$listen" --count 10 --json >"$work/json.out" 2>"$work/json.err" &
 pids+=($!)
 json_pid=$!
-"${rx[@]}" env COLORTERM=truecolor "$listen" --count 10 >"$workdir/text.out" 2>"$workdir/text.err" &
+"${rx[@]}" env COLORTERM=truecolor "$listen" --count 10 >"$work/text.out" 2>"$work/text.err" &
 pids+=($!)
 text_pid=$!
 wait_listeners 2
@@ -88,41 +78,41 @@ expected='{"from": "10.77.0.1", "port": 8345, "ticks": 5, "malformed": ["'$evil'
   "reports": [[255,128,0],[255,128,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[255,255,255],[255,255,255],
               [7,42,100],[7,42,100]],
   "tick_starts": [true,false,true,false,true,false,true,false,true,false]}'
-python3 "$here/check-output.py" json "$workdir/json.out" "$expected" || fail "--json output"
-python3 "$here/check-output.py" text "$workdir/text.out" "$expected" || fail "text output"
+python3 "$here/check-output.py" json "$work/json.out" "$expected" || fail "--json output"
+python3 "$here/check-output.py" text "$work/text.out" "$expected" || fail "text output"
 
 echo "== multicast group 225.1.2.3"
-"${rx[@]}" "$listen" --multicast --count 2 --json >"$workdir/multicast.out" 2>"$workdir/multicast.err" &
+"${rx[@]}" "$listen" --multicast --count 2 --json >"$work/multicast.out" 2>"$work/multicast.err" &
 pids+=($!)
 multicast_pid=$!
 wait_listeners 1
 send 225.1.2.3 $port $gap 1,2,3
 wait_exit $multicast_pid "the multicast listener"
-python3 "$here/check-output.py" json "$workdir/multicast.out" \
+python3 "$here/check-output.py" json "$work/multicast.out" \
     '{"from": "10.77.0.1", "port": 8345, "ticks": 1, "malformed": [], "reports": [[1,2,3],[1,2,3]]}' ||
     fail "multicast output"
 
 echo "== Ctrl-C prints the summary"
-"${rx[@]}" "$listen" >"$workdir/sigint.out" 2>"$workdir/sigint.err" &
+"${rx[@]}" "$listen" >"$work/sigint.out" 2>"$work/sigint.err" &
 pids+=($!)
 sigint_pid=$!
 wait_listeners 1
 send "$NETNS_BROADCAST" $port $gap 10,20,30 "raw:$evil"
 for _ in $(seq 200); do
-    [ "$(wc -l <"$workdir/sigint.out")" -ge 3 ] && break
+    [ "$(wc -l <"$work/sigint.out")" -ge 3 ] && break
     sleep 0.05
 done
 kill -INT $sigint_pid
 wait_exit $sigint_pid "the listener stopped by SIGINT"
-python3 "$here/check-output.py" text "$workdir/sigint.out" \
+python3 "$here/check-output.py" text "$work/sigint.out" \
     '{"from": "10.77.0.1", "port": 8345, "ticks": 1, "malformed": ["'$evil'"], "reports": [[10,20,30],[10,20,30]]}' ||
     fail "output after SIGINT"
 
 echo "== --seconds stops a quiet listener"
-"${rx[@]}" "$listen" --seconds 0.3 --json >"$workdir/seconds.out" 2>"$workdir/seconds.err" &
+"${rx[@]}" "$listen" --seconds 0.3 --json >"$work/seconds.out" 2>"$work/seconds.err" &
 pids+=($!)
 wait_exit $! "the --seconds listener"
-python3 "$here/check-output.py" json "$workdir/seconds.out" \
+python3 "$here/check-output.py" json "$work/seconds.out" \
     '{"from": "10.77.0.1", "port": 8345, "ticks": 0, "malformed": [], "reports": []}' ||
     fail "--seconds output"
 

@@ -49,7 +49,7 @@ netns_teardown() {
     for ns in "${NETNS_TX:-}" "${NETNS_RX:-}"; do
         [ -n "$ns" ] || continue
         for pid in $(ip netns pids "$ns" 2>/dev/null); do kill -KILL "$pid" 2>/dev/null || true; done
-        ip netns del "$ns" 2>/dev/null
+        ip netns del "$ns" 2>/dev/null || true
     done
     return 0
 }

@@ -10,29 +10,46 @@ script_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 start_cleanup() {
     work=$(mktemp -d)
     pids=()
-    trap run_cleanup EXIT
+    cleanup_started=1
+    exit_steps_owner=$BASHPID
+    trap run_exit_steps EXIT
 }
 
-run_cleanup() {
+run_cleanup() { # the script's exit status
     # The script's exit status, for the steps around the cleanup.
     # shellcheck disable=SC2034 # read by before_cleanup and after_cleanup
-    cleanup_status=$?
+    cleanup_status=$1
     # A failing step must not end the cleanup early (errexit applies in the trap too).
     if declare -F before_cleanup >/dev/null; then before_cleanup || true; fi
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    # Each by its pid: a bare wait inside an exit trap confuses bash's job table for the command
+    # substitutions that follow it.
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     rm -rf "$work"
     if declare -F after_cleanup >/dev/null; then after_cleanup || true; fi
 }
 
-# Private network namespaces for everything that sends ($NETNS_TX, $NETNS_RX), torn down on exit.
+# Private network namespaces for everything that sends ($NETNS_TX, $NETNS_RX), torn down on exit
+# after the processes of start_cleanup, in whichever order the two were called.
 # Returns 77 (skip) when they cannot be made.
 enter_namespaces() {
     # shellcheck source=netns.sh
     . "$script_lib_dir/netns.sh"
     netns_setup || return $?
-    trap netns_teardown EXIT
+    namespaces_entered=1
+    exit_steps_owner=$BASHPID
+    trap run_exit_steps EXIT
+}
+
+# The one exit trap of a script: its processes and scratch directory, then the namespaces they ran in.
+run_exit_steps() {
+    local status=$?
+    # Subshells (a "( ... ) &" loop, a command substitution) inherit the trap: only the script cleans up.
+    [ "$BASHPID" = "$exit_steps_owner" ] || return 0
+    trap - EXIT
+    if [ -n "${cleanup_started:-}" ]; then run_cleanup "$status"; fi
+    if [ -n "${namespaces_entered:-}" ]; then netns_teardown; fi
 }
 
 # The opening of every script that runs itself again inside: namespaces, then a virtual X server

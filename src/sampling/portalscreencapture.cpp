@@ -1,0 +1,113 @@
+#include "portalscreencapture.h"
+
+#include "pipewirestream.h"
+#include "samplinglog.h"
+#include "screencastportal.h"
+
+#include <QtCore/qcoreapplication.h>
+#include <QtCore/qsettings.h>
+#include <QtDBus/qdbusconnection.h>
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+
+namespace Tintora {
+
+namespace {
+// Where the desktop's permission to cast the chosen monitor is remembered between runs.
+constexpr auto RestoreTokenKey = "capture/portalRestoreToken"_L1;
+
+// The application's own settings file, whatever organisation name is set or not.
+QSettings userSettings()
+{
+    const QString name = QCoreApplication::applicationName();
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, name, name);
+}
+} // namespace
+
+PortalScreenCapture::PortalScreenCapture(QObject *parent)
+    : QObject(parent)
+    , m_portal(std::make_unique<ScreenCastPortal>(QDBusConnection::sessionBus()))
+{
+    connect(m_portal.get(), &ScreenCastPortal::streamReady, this, &PortalScreenCapture::streamReady);
+    connect(m_portal.get(), &ScreenCastPortal::failed, this, &PortalScreenCapture::failed);
+    m_error = u"screen sharing has not been asked for yet"_s;
+}
+
+PortalScreenCapture::~PortalScreenCapture() = default;
+
+void PortalScreenCapture::setSampling(bool sampling)
+{
+    // A Start asks the portal unless a session is already on its way or delivering.
+    if (!sampling || m_asking ||
+        (m_stream && !m_stream->hasEnded() && !m_stream->isStalled(std::chrono::steady_clock::now())))
+        return;
+    m_stream.reset();
+    const QString token = userSettings().value(RestoreTokenKey).toString();
+    m_usedRestoreToken = !token.isEmpty();
+    m_asking = true;
+    m_outcome = PortalOutcome::Waiting;
+    m_error = u"waiting for the screen-cast portal"_s;
+    m_portal->start(token);
+}
+
+std::optional<QRgb> PortalScreenCapture::sampleMainScreen()
+{
+    if (!m_stream)
+        return std::nullopt;
+    if (m_stream->hasEnded() || m_stream->isStalled(std::chrono::steady_clock::now())) {
+        if (!m_stream->hasEnded())
+            m_error = u"the screen-cast stream sent no frame for several seconds"_s;
+        else
+            m_error = m_stream->errorString();
+        m_outcome = PortalOutcome::StreamEnded;
+        qCWarning(lcCapture).noquote() << "screen sharing has ended:" << m_error;
+        m_stream.reset();
+        m_portal->close();
+        return std::nullopt;
+    }
+    const std::optional<QRgb> colour = m_stream->latestPixel();
+    if (!colour) {
+        m_outcome = PortalOutcome::Waiting;
+        m_error = u"the screen-cast stream has sent no frame yet"_s;
+    }
+    return colour;
+}
+
+void PortalScreenCapture::streamReady(int pipeWireFd, quint32 node, const QString &restoreToken)
+{
+    m_asking = false;
+    // Each token is good for one use: the one from this Start is the one for the next run.
+    storeRestoreToken(restoreToken);
+    m_stream = std::make_unique<PipeWireStream>();
+    if (!m_stream->open(pipeWireFd, node)) {
+        failed(PortalOutcome::StreamFailed, m_stream->errorString());
+        m_stream.reset();
+        m_portal->close();
+        return;
+    }
+    qCInfo(lcCapture) << "screen-cast stream of PipeWire node" << node << "opened";
+}
+
+void PortalScreenCapture::failed(PortalOutcome outcome, const QString &details)
+{
+    m_asking = false;
+    m_outcome = outcome;
+    m_error = details;
+    // A token that led to a refusal no longer works; the next Start shows the dialog.
+    if (m_usedRestoreToken && (outcome == PortalOutcome::Cancelled || outcome == PortalOutcome::Refused))
+        storeRestoreToken(QString());
+    qCWarning(lcCapture).noquote() << "screen sharing through the portal failed:" << details;
+}
+
+void PortalScreenCapture::storeRestoreToken(const QString &token)
+{
+    QSettings settings = userSettings();
+    if (token.isEmpty())
+        settings.remove(RestoreTokenKey);
+    else
+        settings.setValue(RestoreTokenKey, token);
+}
+
+} // namespace Tintora
