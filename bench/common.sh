@@ -29,8 +29,8 @@ start_receiver() { # log file
     for _ in $(seq 100); do grep -q listening "$1" 2>/dev/null && break; sleep 0.05; done
 }
 
-launch_tintora() { # sets tintora_pid; only ever inside the sender's namespace
-    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" "$tintora" 2>>"$work/tintora.log" &
+launch_tintora() { # binary ($tintora, or another build's); sets tintora_pid; only ever inside the sender's namespace
+    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" "$1" 2>>"$work/tintora.log" &
     tintora_pid=$!
     pids+=("$tintora_pid")
 }
@@ -46,7 +46,7 @@ switch_on_over_still_screen() { # a still colour at the centre, the receiver, Ti
     "$pattern" still &
     pids+=($!)
     start_receiver "$work/rx.log"
-    launch_tintora
+    launch_tintora "$tintora"
     wid=$(wait_for_window '^Tintora$')
     sleep 0.5
     press_start "$wid"

@@ -3,7 +3,7 @@
 
     figures.py ticks RXLOG T0 T1      ticks received between T0 and T1 (wall-clock seconds)
     figures.py cadence RXLOG T0 T1    intervals between ticks: count, median, p99, min, max (ms)
-    figures.py steady RAWFILE         the steady-state table (Markdown), medians over rounds
+    figures.py steady RAWFILE         the steady-state tables (Markdown), medians over rounds
     figures.py startup RAWFILE        the start-up table (Markdown), medians over runs
 
 RXLOG holds receiver.py's lines, "TIME PAYLOAD". The two reports of one tick arrive close
@@ -53,45 +53,75 @@ def cadence(path, t0, t1):
 
 
 def steady(path):
-    # Lines: size screen round who seconds proc_cpu xvfb_cpu proc_sched xvfb_sched hwm_kb ticks
+    # Lines: size screen round who state seconds proc_cpu xvfb_cpu proc_sched xvfb_sched hwm_kb ticks
+    # wakeups; who is tintora, tintora-before (a second build side by side) or peer; state is
+    # sampling or stopped.
     runs = defaultdict(list)
     order = []
     with open(path) as f:
         for line in f:
             p = line.split()
-            if len(p) != 11 or p[10] == "0":
+            if len(p) != 13:
                 continue
-            key = (p[0], p[1], p[3])
-            if (p[0], p[1]) not in order:
-                order.append((p[0], p[1]))
-            secs, ticks = float(p[4]), int(p[10])
-            runs[key].append({
-                "proc": float(p[5]) / ticks * 1e6,
-                "xvfb": float(p[6]) / ticks * 1e6,
-                "proc_sched": float(p[7]) / ticks * 1e6,
-                "xvfb_sched": float(p[8]) / ticks * 1e6,
-                "core": (float(p[5]) + float(p[6])) / secs * 100,
-                "hwm": int(p[9]) / 1024,
-                "ticks": ticks,
+            size, screen, who, state = p[0], p[1], p[3], p[4]
+            secs, ticks = float(p[5]), int(p[11])
+            if state == "sampling" and ticks == 0:
+                continue
+            if (size, screen) not in order:
+                order.append((size, screen))
+            per = ticks if state == "sampling" else secs
+            runs[(size, screen, who, state)].append({
+                "proc": float(p[6]) / per * 1e6,
+                "xvfb": float(p[7]) / per * 1e6,
+                "proc_sched": float(p[8]) / per * 1e6,
+                "xvfb_sched": float(p[9]) / per * 1e6,
+                "core": (float(p[6]) + float(p[7])) / secs * 100,
+                "sched_core": (float(p[8]) + float(p[9])) / secs * 100,
+                "hwm": int(p[10]) / 1024,
                 "rate": ticks / secs,
+                "wakeups": int(p[12]) / secs,
             })
     med = lambda rs, k: statistics.median(r[k] for r in rs)
+    total = lambda rs: statistics.median(r["proc"] + r["xvfb"] for r in rs)
+    programs = (("tintora-before", "Tintora before"), ("tintora", "Tintora"), ("peer", "Python peer"))
+
+    print("While sampling (per sample):")
+    print()
     print("| screen | program | runs | samples/s | process µs/sample | X server µs/sample | total µs/sample "
-          "| % of one core (total) | peak RSS | peer/Tintora (total) |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+          "| % of one core (total) | peak RSS | wake-ups/s (process) | peer/Tintora (total) |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for size, screen in order:
-        t = runs.get((size, screen, "tintora"), [])
-        pe = runs.get((size, screen, "peer"), [])
-        total = lambda rs: statistics.median(r["proc"] + r["xvfb"] for r in rs)
-        for who, rs in (("Tintora", t), ("Python peer", pe)):
+        t = runs.get((size, screen, "tintora", "sampling"), [])
+        for who, name in programs:
+            rs = runs.get((size, screen, who, "sampling"), [])
             if not rs:
                 continue
             ratio = ""
-            if who == "Python peer" and t and total(t) > 0:
-                ratio = f"{total(pe) / total(t):.0f}x"
-            print(f"| {size} {screen} | {who} | {len(rs)} | {med(rs, 'rate'):.2f} | {med(rs, 'proc'):.0f} "
+            if who == "peer" and t and total(t) > 0:
+                ratio = f"{total(rs) / total(t):.0f}x"
+            print(f"| {size} {screen} | {name} | {len(rs)} | {med(rs, 'rate'):.2f} | {med(rs, 'proc'):.0f} "
                   f"({med(rs, 'proc_sched'):.0f}) | {med(rs, 'xvfb'):.0f} ({med(rs, 'xvfb_sched'):.0f}) | "
-                  f"{total(rs):.0f} | {med(rs, 'core'):.2f} % | {med(rs, 'hwm'):.1f} MB | {ratio} |")
+                  f"{total(rs):.0f} | {med(rs, 'core'):.2f} % ({med(rs, 'sched_core'):.2f} %) | "
+                  f"{med(rs, 'hwm'):.1f} MB | {med(rs, 'wakeups'):.1f} | {ratio} |")
+
+    stopped = [(size, screen) for size, screen in order
+               if any(runs.get((size, screen, who, "stopped")) for who, _ in programs)]
+    if not stopped:
+        return
+    print()
+    print("Stopped (window open, Start not pressed; per second):")
+    print()
+    print("| screen | program | runs | process µs/s | X server µs/s | % of one core (total) | peak RSS "
+          "| wake-ups/s (process) |")
+    print("|---|---|---|---|---|---|---|---|")
+    for size, screen in stopped:
+        for who, name in programs:
+            rs = runs.get((size, screen, who, "stopped"), [])
+            if not rs:
+                continue
+            print(f"| {size} {screen} | {name} | {len(rs)} | {med(rs, 'proc'):.0f} ({med(rs, 'proc_sched'):.0f}) "
+                  f"| {med(rs, 'xvfb'):.0f} ({med(rs, 'xvfb_sched'):.0f}) | {med(rs, 'core'):.2f} % "
+                  f"({med(rs, 'sched_core'):.2f} %) | {med(rs, 'hwm'):.1f} MB | {med(rs, 'wakeups'):.1f} |")
 
 
 def startup(path):

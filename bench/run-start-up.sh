@@ -39,7 +39,7 @@ for run in $(seq "$runs"); do
     watch_pid=$!
     for _ in $(seq 100); do grep -q ready "$work/watch" 2>/dev/null && break; sleep 0.02; done
     launch=$EPOCHREALTIME
-    launch_tintora
+    launch_tintora "$tintora"
     wait "$watch_pid" || true
     shown=$(sed -n 2p "$work/watch")
     wid=$(wait_for_window '^Tintora$')

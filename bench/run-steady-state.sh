@@ -2,10 +2,15 @@
 # Steady-state cost of Tintora switched on, side by side with a Python peer doing the same job
 # (peer.py), on a still and on a changing screen, at 1920x1080 and 3840x2160.
 #   bench/run-steady-state.sh [SECONDS] [ROUNDS]      (defaults: 30 s, 2 rounds)
-# Each round measures Tintora, then the peer, on the same X server; the rounds interleave them.
-# Prints a Markdown table: CPU per sample of the process and of the X server (utime+stime from
-# /proc/PID/stat; in brackets the finer on-CPU time of the live threads from schedstat), its share
-# of one core, and peak RSS (VmHWM). Start-up is not counted: the window opens 2 s after the first report.
+#   TINTORA_BEFORE=DIR bench/run-steady-state.sh ...  (also a second build, DIR/bin/tintora, side by side)
+# Each round measures Tintora, then the peer, on the same X server; the rounds interleave them. With
+# TINTORA_BEFORE, each round measures both builds of Tintora too, in turns (before first in odd rounds).
+# Prints Markdown tables: while sampling, CPU per sample of the process and of the X server
+# (utime+stime from /proc/PID/stat; in brackets the finer on-CPU time of the live threads from
+# schedstat), its share of one core, peak RSS (VmHWM) and the process's wake-ups a second (voluntary
+# and involuntary context switches of all its threads, /proc/PID/task/*/status); and, on the still
+# screens, the same per second for Tintora while Stopped (window open, Start not pressed).
+# Start-up is not counted: a window opens 2 s after the first report (Stopped: 2 s after the window shows).
 # Needs root: everything that sends runs in a private pair of network namespaces made here.
 # Build first: cmake --preset default && cmake --build --preset default
 set -euo pipefail
@@ -19,6 +24,11 @@ if [ "${1:-}" != --inside ]; then
     seconds=${1:-30}
     rounds=${2:-2}
     require_build tintora
+    if [ -n "${TINTORA_BEFORE:-}" ]; then
+        TINTORA_BEFORE=$(cd "$TINTORA_BEFORE" && pwd)
+        export TINTORA_BEFORE
+        [ -x "$TINTORA_BEFORE/bin/tintora" ] || { echo "no $TINTORA_BEFORE/bin/tintora" >&2; exit 1; }
+    fi
     enter_namespaces || exit $?
     raw=$(mktemp)
     for size in 1920x1080 3840x2160; do
@@ -45,17 +55,17 @@ settle=2
 pids+=($!)
 start_receiver "$work/rx.log"
 
-measure() { # who pid round -> one raw line
-    local who=$1 pid=$2 round=$3 out t0 t1 proc xvfb ticks
+measure() { # who state pid round -> one raw line
+    local who=$1 state=$2 pid=$3 round=$4 out t0 t1 proc xvfb ticks wakeups
     out=$("$python" "$here/cpuwindow.py" "$seconds" "$pid" "$xvfb_pid") || {
         echo "# $who did not run in round $round" >&2
         return 0
     }
     read -r _ t0 t1 <<<"$(sed -n 1p <<<"$out")"
-    read -r _ proc proc_sched hwm <<<"$(sed -n 2p <<<"$out")"
+    read -r _ proc proc_sched hwm wakeups <<<"$(sed -n 2p <<<"$out")"
     read -r _ xvfb xvfb_sched _ <<<"$(sed -n 3p <<<"$out")"
     ticks=$("$python" "$here/figures.py" ticks "$work/rx.log" "$t0" "$t1")
-    echo "$size $screen $round $who $seconds $proc $xvfb $proc_sched $xvfb_sched $hwm $ticks"
+    echo "$size $screen $round $who $state $seconds $proc $xvfb $proc_sched $xvfb_sched $hwm $ticks $wakeups"
 }
 
 wait_for_reports() { # the receiver's line count before the launch; then the settling time
@@ -66,15 +76,32 @@ wait_for_reports() { # the receiver's line count before the launch; then the set
     sleep "$settle"
 }
 
-for round in $(seq "$rounds"); do
+measure_tintora() { # who binary round: Stopped (still screens only), then switched on
+    local who=$1 binary=$2 round=$3 before
     before=$(wc -l <"$work/rx.log")
-    launch_tintora
+    launch_tintora "$binary"
     wid=$(wait_for_window '^Tintora$')
+    if [ "$screen" = still ]; then
+        sleep "$settle"
+        measure "$who" stopped "$tintora_pid" "$round"
+    fi
     sleep 0.5
     press_start "$wid"
     wait_for_reports "$before"
-    measure tintora "$tintora_pid" "$round"
+    measure "$who" sampling "$tintora_pid" "$round"
     stop_pid "$tintora_pid"
+}
+
+for round in $(seq "$rounds"); do
+    if [ -z "${TINTORA_BEFORE:-}" ]; then
+        measure_tintora tintora "$tintora" "$round"
+    elif [ $((round % 2)) = 1 ]; then
+        measure_tintora tintora-before "$TINTORA_BEFORE/bin/tintora" "$round"
+        measure_tintora tintora "$tintora" "$round"
+    else
+        measure_tintora tintora "$tintora" "$round"
+        measure_tintora tintora-before "$TINTORA_BEFORE/bin/tintora" "$round"
+    fi
 
     # Now and then the peer's first connection to the X server fails; it gets a second chance.
     for _ in 1 2; do
@@ -85,6 +112,6 @@ for round in $(seq "$rounds"); do
         wait_for_reports "$before"
         kill -0 "$peer_pid" 2>/dev/null && break
     done
-    measure peer "$peer_pid" "$round"
+    measure peer sampling "$peer_pid" "$round"
     stop_pid "$peer_pid"
 done

@@ -19,6 +19,8 @@ void App::prepare()
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // On Wayland the window goes through XWayland where it can, to stay above the others.
     choosePlatform();
+    // On X11 each repaint then costs no round trip to the X server.
+    preferPlainX11Flushes();
 }
 
 App::App(int &argc, char **argv)

@@ -14,4 +14,8 @@ QByteArray preferredPlatform(const QByteArray &qpaPlatform, const QByteArray &wa
 // Applies the choice to this process; before the application object exists.
 void choosePlatform();
 
+// Has Qt's X11 backing store send the window's pixels rather than share memory with the X server,
+// unless QT_XCB_NO_MITSHM is set already; before the application object exists.
+void preferPlainX11Flushes();
+
 } // namespace Tintora

@@ -2,15 +2,14 @@
 
 #include "desktopconstants.h"
 
+#include <QtGui/qevent.h>
 #include <QtGui/qpainter.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace Tintora {
 
 namespace {
-constexpr std::chrono::milliseconds ProgressWheelRevolution { 1000 };
 // Spoke geometry as fractions of the indicator's radius, and the faintest spoke's opacity.
 constexpr double ProgressWheelInnerRadius = 0.45;
 constexpr double ProgressWheelSpokeWidth = 0.22;
@@ -19,10 +18,7 @@ constexpr double ProgressWheelFaintestOpacity = 0.15;
 
 ProgressWheel::ProgressWheel(QWidget *parent)
     : QWidget(parent)
-{
-    m_timer.setInterval(ProgressWheelRevolution / Spokes);
-    connect(&m_timer, &QTimer::timeout, this, &ProgressWheel::advance);
-}
+{ }
 
 QSize ProgressWheel::sizeHint() const
 {
@@ -32,41 +28,41 @@ QSize ProgressWheel::sizeHint() const
 void ProgressWheel::setTurning(bool turning)
 {
     m_turning = turning;
-    followTurning();
 }
 
-void ProgressWheel::followTurning()
+void ProgressWheel::step()
 {
-    if (!m_turning || !isVisible())
-        m_timer.stop();
-    else if (!m_timer.isActive())
-        m_timer.start();
-}
-
-void ProgressWheel::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    followTurning();
-}
-
-void ProgressWheel::hideEvent(QHideEvent *event)
-{
-    m_timer.stop();
-    QWidget::hideEvent(event);
-}
-
-void ProgressWheel::advance()
-{
+    if (!isSpinning())
+        return;
     m_leadingSpoke = (m_leadingSpoke + 1) % Spokes;
+    // Marked for the next repaint of the window, together with whatever else the same sample changed.
     update();
+}
+
+void ProgressWheel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        dropFrames();
+    QWidget::changeEvent(event);
+}
+
+void ProgressWheel::resizeEvent(QResizeEvent *event)
+{
+    dropFrames();
+    QWidget::resizeEvent(event);
+}
+
+void ProgressWheel::dropFrames()
+{
+    m_frames.fill(QPixmap());
 }
 
 void ProgressWheel::paintEvent(QPaintEvent *)
 {
+    // A new palette or size drops the frames (changeEvent, resizeEvent); a move to a screen of
+    // another pixel ratio shows here.
     const QPixmap &frame = m_frames.at(m_leadingSpoke);
-    if (frame.isNull() || frame.deviceIndependentSize() != QSizeF(size()) ||
-        frame.devicePixelRatio() != devicePixelRatioF() ||
-        m_framesColour != palette().color(QPalette::WindowText))
+    if (frame.isNull() || frame.devicePixelRatio() != devicePixelRatioF())
         renderFrames();
 
     QPainter painter(this);
@@ -75,25 +71,25 @@ void ProgressWheel::paintEvent(QPaintEvent *)
 
 void ProgressWheel::renderFrames()
 {
-    m_framesColour = palette().color(QPalette::WindowText);
+    const QColor spokeColour = palette().color(QPalette::WindowText);
     const qreal ratio = devicePixelRatioF();
     for (int spoke = 0; spoke < Spokes; ++spoke) {
         QPixmap frame(size() * ratio);
         frame.setDevicePixelRatio(ratio);
         frame.fill(Qt::transparent);
         QPainter painter(&frame);
-        paintFrame(painter, spoke, size());
+        paintFrame(painter, spoke, size(), spokeColour);
         m_frames.at(spoke) = frame;
     }
 }
 
-void ProgressWheel::paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size) const
+void ProgressWheel::paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size, const QColor &colour)
 {
     painter.setRenderHint(QPainter::Antialiasing);
 
     const double radius = std::min(size.width(), size.height()) / 2.0;
     const double spokeWidth = radius * ProgressWheelSpokeWidth;
-    painter.setPen(QPen(m_framesColour, spokeWidth, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(colour, spokeWidth, Qt::SolidLine, Qt::RoundCap));
     painter.translate(size.width() / 2.0, size.height() / 2.0);
 
     const double degreesPerSpoke = 360.0 / Spokes;

@@ -110,6 +110,8 @@ QLabel *Window1::createLabel(const char *name, const QRect &geometry, const char
     auto *label = new QLabel(tr(text), centralWidget());
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
+    // A label of fixed size asks its parent for no new layout when its text changes.
+    label->setFixedSize(geometry.size());
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setWordWrap(false);
@@ -160,20 +162,30 @@ void Window1::showRunningMode(bool runningMode)
 
 void Window1::showColour(QRgb colour)
 {
-    Label_Failure->hide();
+    // The wheel steps with every sample taken: a heartbeat that stops when sampling does.
     ProgressWheel1->setTurning(true);
-    // The swatch shows what the report carries: the colour without its alpha.
-    Canvas1->setFillColour(QColor::fromRgb(qRed(colour), qGreen(colour), qBlue(colour)));
+    ProgressWheel1->step();
+    // The swatch and the labels show what the report carries: the colour without its alpha. A
+    // colour already shown changes nothing, so a still screen repaints the wheel alone. What does
+    // change is only marked here and reaches the screen in one repaint with the wheel's step.
+    const QRgb shown = qRgb(qRed(colour), qGreen(colour), qBlue(colour));
+    if (m_shownColour == shown)
+        return;
+    m_shownColour = shown;
+    Label_Failure->hide();
+    Canvas1->setFillColour(QColor::fromRgb(shown));
     Canvas1->show();
-    Label_R->setText(valueText(qRed(colour)));
-    Label_G->setText(valueText(qGreen(colour)));
-    Label_B->setText(valueText(qBlue(colour)));
+    // A label given its own text again neither repaints nor asks for a new layout.
+    Label_R->setText(valueText(qRed(shown)));
+    Label_G->setText(valueText(qGreen(shown)));
+    Label_B->setText(valueText(qBlue(shown)));
 }
 
 void Window1::showCaptureFailure(const QString &summary)
 {
     // Old values and a turning wheel would look like success: the values go, the wheel stops, and
     // the reason takes the swatch's place until a sample works again.
+    m_shownColour.reset();
     Label_R->setText(QString::fromLatin1(NoValueText));
     Label_G->setText(QString::fromLatin1(NoValueText));
     Label_B->setText(QString::fromLatin1(NoValueText));

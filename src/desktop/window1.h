@@ -5,6 +5,7 @@
 #include <QtWidgets/qmainwindow.h>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -48,6 +49,8 @@ private:
     // The run state comes first: it exists before any control.
     ColourSampler m_sampler;
     bool m_opened = false;
+    // The colour the swatch and the value labels show, if they show one.
+    std::optional<QRgb> m_shownColour;
 
     // The window's control and handler names, kept as they are; Label_R1 to Label_R3 show the
     // letters R, G and B beside the values in Label_R, Label_G and Label_B.

@@ -7,12 +7,15 @@
 
 #include <xcb/xcb.h>
 
+#include <memory>
+
 class QScreen;
 
 namespace Tintora {
 
 // X11 backend: reads the sampled pixel straight from the X server with one 1x1 GetImage on the root
-// window. It uses the application's own connection to the server (Qt's), which belongs to no window.
+// window. In the application it has a connection of its own to Qt's X server, which belongs to no
+// window; where it cannot open one, it shares Qt's.
 class XcbScreenCapture final : public ScreenCapture
 {
 public:
@@ -23,6 +26,7 @@ public:
     static bool applicationRunsOnXWayland();
 
     XcbScreenCapture(xcb_connection_t *connection, xcb_window_t root);
+    ~XcbScreenCapture() override;
 
     std::optional<QRgb> sampleMainScreen() override;
     QString errorString() const override { return m_error; }
@@ -37,9 +41,21 @@ public:
     // The native pixel that sampleMainScreen() reads.
     static std::optional<QPoint> nativeSampledPixelOfMainScreen();
 
+    // Whether it reads over a connection of its own rather than one it was given.
+    bool hasOwnConnection() const { return bool(m_ownConnection); }
+
 private:
+    struct Disconnect
+    {
+        void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+    };
+    using OwnConnection = std::unique_ptr<xcb_connection_t, Disconnect>;
+
+    explicit XcbScreenCapture(OwnConnection connection, xcb_window_t root);
+    static OwnConnection connectToSameServer(xcb_connection_t *qtConnection, xcb_window_t qtRoot);
     static QString noRegionError();
 
+    OwnConnection m_ownConnection;
     XcbRootReader m_reader;
     QString m_error;
 };

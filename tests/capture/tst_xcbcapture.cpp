@@ -54,6 +54,7 @@ class TestXcbCapture : public QObject
 private Q_SLOTS:
     void initTestCase();
     void createPicksTheX11Backend();
+    void samplesTheNamedPixel_data();
     void samplesTheNamedPixel();
     void wholeRegionGivesTheSameColour();
     void portableBackendGivesTheSameColour();
@@ -199,9 +200,29 @@ void TestXcbCapture::createPicksTheX11Backend()
     QVERIFY(dynamic_cast<XcbScreenCapture *>(capture.get()));
 }
 
+void TestXcbCapture::samplesTheNamedPixel_data()
+{
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<bool>("ownConnection");
+
+    // The backend reads over a connection of its own to Qt's X server; where DISPLAY does not lead
+    // there, it shares Qt's.
+    QTest::newRow("own connection") << qgetenv("DISPLAY") << true;
+    QTest::newRow("Qt's connection") << QByteArray(":65000") << false;
+}
+
 void TestXcbCapture::samplesTheNamedPixel()
 {
+    QFETCH(QByteArray, display);
+    QFETCH(bool, ownConnection);
+
+    const QByteArray qtDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display);
     const std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
+    qputenv("DISPLAY", qtDisplay);
+    auto *x11 = dynamic_cast<XcbScreenCapture *>(capture.get());
+    QVERIFY(x11);
+    QCOMPARE(x11->hasOwnConnection(), ownConnection);
     const auto colour = capture->sampleMainScreen();
     QVERIFY2(colour, qPrintable(capture->errorString()));
     QCOMPARE(describe(*colour), describe(patternAt(m_expectedPixel.x(), m_expectedPixel.y())));

@@ -12,6 +12,7 @@
 #include <QtCore/qregularexpression.h>
 #include <QtCore/qtemporarydir.h>
 #include <QtGui/qclipboard.h>
+#include <QtGui/qevent.h>
 #include <QtGui/qimage.h>
 #include <QtGui/qpalette.h>
 #include <QtTest/qsignalspy.h>
@@ -32,13 +33,16 @@ namespace {
 
 // A screen that always shows one colour, so that pressing Start samples something known. The colour
 // is translucent: neither the report nor the swatch may show its alpha. It fails on demand, which a
-// real screen cannot.
+// real screen cannot, changes its colour with every sample on demand, and counts the samples taken.
 class SolidCapture : public ScreenCapture
 {
 public:
     std::optional<QRgb> sampleMainScreen() override
     {
-        return failing ? std::nullopt : std::optional(qRgba(255, 128, 0, 0x40));
+        if (failing)
+            return std::nullopt;
+        ++samples;
+        return changing ? qRgba(samples % 256, 128, 0, 0x40) : qRgba(255, 128, 0, 0x40);
     }
     QString errorString() const override { return {}; }
     QString failureSummary() const override
@@ -47,6 +51,44 @@ public:
     }
 
     bool failing = false;
+    bool changing = false;
+    int samples = 0;
+};
+
+// What reaches the screen of one window: the sample count at each of its repaints (one update
+// request is one pass of painting and one flush to the window system) and, in the window's
+// coordinates, the area that its widgets painted.
+class RepaintRecorder : public QObject
+{
+public:
+    RepaintRecorder(QWidget *window, const SolidCapture *capture)
+        : m_window(window)
+        , m_capture(capture)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~RepaintRecorder() override { qApp->removeEventFilter(this); }
+
+    QList<int> repaintsAtSample;
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched == m_window) {
+            repaintsAtSample << m_capture->samples;
+        } else if (event->type() == QEvent::Paint) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && widget->window() == m_window)
+                painted +=
+                    static_cast<QPaintEvent *>(event)->region().translated(widget->mapTo(m_window, QPoint()));
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    const SolidCapture *m_capture;
 };
 
 } // namespace
@@ -63,6 +105,11 @@ private Q_SLOTS:
     void windowSize();
     void startStop();
     void wheelFollowsPalette();
+    void wheelSteps_data();
+    void wheelSteps();
+    void wheelStepsWithSamples();
+    void onePaintPerTick_data();
+    void onePaintPerTick();
     void failureLine();
     void menuTable();
     void editItemsFollowFocusedEditor_data();
@@ -229,6 +276,150 @@ void TestWindow1::wheelFollowsPalette()
     palette.setColor(QPalette::WindowText, Qt::black);
     wheel.setPalette(palette);
     QCOMPARE(wheel.grab().toImage(), black);
+}
+
+void TestWindow1::wheelSteps_data()
+{
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("turning");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("leadingSpoke");
+
+    QTest::newRow("one step, one spoke") << true << true << 1 << 1;
+    QTest::newRow("full circle") << true << true << ProgressWheel::spokes() << 0;
+    QTest::newRow("beyond a full circle") << true << true << ProgressWheel::spokes() + 5 << 5;
+    QTest::newRow("hidden") << false << true << 3 << 0;
+    QTest::newRow("told to stand still") << true << false << 3 << 0;
+}
+
+void TestWindow1::wheelSteps()
+{
+    QFETCH(bool, visible);
+    QFETCH(bool, turning);
+    QFETCH(int, steps);
+    QFETCH(int, leadingSpoke);
+
+    ProgressWheel wheel;
+    wheel.resize(wheel.sizeHint());
+    wheel.setVisible(visible);
+    wheel.setTurning(turning);
+    const QImage first = wheel.grab().toImage();
+    for (int i = 0; i < steps; ++i)
+        wheel.step();
+    QCOMPARE(wheel.leadingSpoke(), leadingSpoke);
+    QCOMPARE(wheel.grab().toImage() == first, leadingSpoke == 0);
+    // Time alone turns nothing: the wheel has no clock of its own.
+    QTest::qWait(200);
+    QCOMPARE(wheel.leadingSpoke(), leadingSpoke);
+}
+
+// The wheel in the window is a heartbeat: one spoke for each sample taken, none for a failed one,
+// none while stopped.
+void TestWindow1::wheelStepsWithSamples()
+{
+    auto *button = control<QPushButton>("Button_Start");
+    auto *wheel = control<ProgressWheel>("ProgressWheel1");
+    const auto spokesSince = [wheel](int spoke) {
+        return (wheel->leadingSpoke() - spoke + ProgressWheel::spokes()) % ProgressWheel::spokes();
+    };
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(button->text(), u"Stop"_s);
+    int samples = m_capture->samples;
+    QTRY_VERIFY(m_capture->samples > samples);
+    // Fewer samples than spokes, so that a count that is off cannot come full circle.
+    samples = m_capture->samples;
+    int spoke = wheel->leadingSpoke();
+    QTRY_VERIFY(m_capture->samples >= samples + 5);
+    QVERIFY(m_capture->samples - samples < ProgressWheel::spokes());
+    QCOMPARE(spokesSince(spoke), m_capture->samples - samples);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot sample the screen"_s));
+    m_capture->failing = true;
+    QTRY_VERIFY(control<QLabel>("Label_Failure")->isVisible());
+    spoke = wheel->leadingSpoke();
+    QTest::qWait(400);
+    QCOMPARE(wheel->leadingSpoke(), spoke);
+    m_capture->failing = false;
+    QTRY_VERIFY(wheel->leadingSpoke() != spoke);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(button->text(), u"Start"_s);
+    spoke = wheel->leadingSpoke();
+    QTest::qWait(400);
+    QCOMPARE(wheel->leadingSpoke(), spoke);
+}
+
+void TestWindow1::onePaintPerTick_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("changing");
+
+    QTest::newRow("stopped") << false << false;
+    QTest::newRow("still screen") << true << false;
+    QTest::newRow("changing screen") << true << true;
+}
+
+// What changes in a tick reaches the screen in one repaint of the window, and nothing else is
+// painted: on a still screen only the wheel's 16x16 pixels, while stopped nothing at all. On the
+// real X server, where each repaint also costs a flush to the server.
+void TestWindow1::onePaintPerTick()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, changing);
+
+    auto *button = control<QPushButton>("Button_Start");
+    const auto inWindow = [this](const char *name) {
+        QWidget *widget = control(name);
+        return QRect(widget->mapTo(m_window.get(), QPoint()), widget->size());
+    };
+    m_capture->changing = changing;
+    if (running) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), u"Stop"_s);
+    }
+    // The press and the first sample settle: the button's caption, the wheel shown, the first colour.
+    const int settled = m_capture->samples + 2;
+    if (running)
+        QTRY_VERIFY(m_capture->samples >= settled);
+    else
+        QTest::qWait(300);
+    QCoreApplication::processEvents();
+
+    const int first = m_capture->samples;
+    auto recorder = std::make_unique<RepaintRecorder>(m_window.get(), m_capture);
+    QTest::qWait(1000);
+    const QList<int> seen = recorder->repaintsAtSample;
+    const QRegion painted = recorder->painted;
+    const int last = m_capture->samples;
+    recorder.reset();
+    if (running) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), u"Start"_s);
+    }
+    m_capture->changing = false;
+
+    // One repaint per sample, each after its sample: the counts seen are first + 1, first + 2 ...,
+    // up to the last sample, whose repaint may still have been on its way.
+    QList<int> expected;
+    for (int sample = first + 1; sample <= first + seen.size(); ++sample)
+        expected << sample;
+    QCOMPARE(seen, expected);
+    QVERIFY(seen.size() == last - first || seen.size() == last - first - 1);
+    QVERIFY(running ? seen.size() >= 5 : seen.isEmpty());
+
+    if (!running) {
+        QVERIFY(painted.isEmpty());
+    } else if (!changing) {
+        QCOMPARE(painted, QRegion(inWindow("ProgressWheel1")));
+    } else {
+        QRegion allowed = inWindow("ProgressWheel1");
+        for (const char *name : { "Canvas1", "Label_R", "Label_G", "Label_B" })
+            allowed += inWindow(name);
+        QCOMPARE(painted - allowed, QRegion());
+        QVERIFY(painted.contains(inWindow("Canvas1")));
+        QVERIFY(painted.contains(inWindow("Label_R")));
+    }
 }
 
 void TestWindow1::failureLine()
