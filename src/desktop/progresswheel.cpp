@@ -18,11 +18,7 @@ constexpr double ProgressWheelFaintestOpacity = 0.15;
 
 ProgressWheel::ProgressWheel(QWidget *parent)
     : QWidget(parent)
-{
-    // Each frame holds the window's background too, so a repaint is one blit, with nothing drawn
-    // beneath it first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+{ }
 
 QSize ProgressWheel::sizeHint() const
 {
@@ -34,15 +30,13 @@ void ProgressWheel::setTurning(bool turning)
     m_turning = turning;
 }
 
-void ProgressWheel::step(StepRepaint when)
+void ProgressWheel::step()
 {
     if (!isSpinning())
         return;
     m_leadingSpoke = (m_leadingSpoke + 1) % Spokes;
-    if (when == StepRepaint::Now)
-        repaint();
-    else
-        update();
+    // Marked for the next repaint of the window, together with whatever else the same sample changed.
+    update();
 }
 
 void ProgressWheel::changeEvent(QEvent *event)
@@ -78,12 +72,11 @@ void ProgressWheel::paintEvent(QPaintEvent *)
 void ProgressWheel::renderFrames()
 {
     const QColor spokeColour = palette().color(QPalette::WindowText);
-    const QColor background = palette().color(QPalette::Window);
     const qreal ratio = devicePixelRatioF();
     for (int spoke = 0; spoke < Spokes; ++spoke) {
         QPixmap frame(size() * ratio);
         frame.setDevicePixelRatio(ratio);
-        frame.fill(background);
+        frame.fill(Qt::transparent);
         QPainter painter(&frame);
         paintFrame(painter, spoke, size(), spokeColour);
         m_frames.at(spoke) = frame;

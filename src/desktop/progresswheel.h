@@ -24,11 +24,8 @@ public:
     bool isSpinning() const { return m_turning && isVisible(); }
     // A wheel told to stand still, as while nothing can be sampled, ignores step() until it may turn again.
     void setTurning(bool turning);
-    // When a step reaches the screen: with the window's next repaint, together with whatever else
-    // changed, or at once where nothing else is waiting to be painted (no repaint is then scheduled).
-    enum class StepRepaint { WithWindow, Now };
     // One unit of work done: the wheel moves on by one spoke, unless it is hidden or standing still.
-    void step(StepRepaint when = StepRepaint::WithWindow);
+    void step();
     QSize sizeHint() const override;
 
 protected:

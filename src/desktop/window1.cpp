@@ -164,16 +164,13 @@ void Window1::showColour(QRgb colour)
 {
     // The wheel steps with every sample taken: a heartbeat that stops when sampling does.
     ProgressWheel1->setTurning(true);
-    // The swatch and the labels show what the report carries: the colour without its alpha. A
-    // colour already shown changes nothing, so a still screen repaints the wheel alone, at once,
-    // without scheduling a repaint of the window. What does change is only marked here and reaches
-    // the screen in one repaint with the wheel's step.
-    const QRgb shown = qRgb(qRed(colour), qGreen(colour), qBlue(colour));
-    if (m_shownColour == shown) {
-        ProgressWheel1->step(ProgressWheel::StepRepaint::Now);
-        return;
-    }
     ProgressWheel1->step();
+    // The swatch and the labels show what the report carries: the colour without its alpha. A
+    // colour already shown changes nothing, so a still screen repaints the wheel alone. What does
+    // change is only marked here and reaches the screen in one repaint with the wheel's step.
+    const QRgb shown = qRgb(qRed(colour), qGreen(colour), qBlue(colour));
+    if (m_shownColour == shown)
+        return;
     m_shownColour = shown;
     Label_Failure->hide();
     Canvas1->setFillColour(QColor::fromRgb(shown));

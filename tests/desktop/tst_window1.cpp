@@ -69,9 +69,6 @@ public:
     }
     ~RepaintRecorder() override { qApp->removeEventFilter(this); }
 
-    // The sample count at each paint of the wheel, and at each pass of the window's repaint (done
-    // at once or scheduled, each starts with an update request to the window).
-    QList<int> wheelPaintsAtSample;
     QList<int> repaintsAtSample;
     QRegion painted;
 
@@ -85,8 +82,6 @@ protected:
             if (widget && widget->window() == m_window)
                 painted +=
                     static_cast<QPaintEvent *>(event)->region().translated(widget->mapTo(m_window, QPoint()));
-            if (widget && widget->objectName() == QLatin1String("ProgressWheel1"))
-                wheelPaintsAtSample << m_capture->samples;
         }
         return false;
     }
@@ -394,8 +389,7 @@ void TestWindow1::onePaintPerTick()
     const int first = m_capture->samples;
     auto recorder = std::make_unique<RepaintRecorder>(m_window.get(), m_capture);
     QTest::qWait(1000);
-    const QList<int> seen = recorder->wheelPaintsAtSample;
-    const QList<int> repaints = recorder->repaintsAtSample;
+    const QList<int> seen = recorder->repaintsAtSample;
     const QRegion painted = recorder->painted;
     const int last = m_capture->samples;
     recorder.reset();
@@ -405,17 +399,14 @@ void TestWindow1::onePaintPerTick()
     }
     m_capture->changing = false;
 
-    // The wheel is painted once per sample, each time after its sample: the counts seen are
-    // first + 1, first + 2 ..., up to the last sample, whose repaint may still have been on its way.
-    // Each paint of the wheel is the one pass of the window's repaint for its sample, with whatever
-    // else that sample changed.
+    // One repaint per sample, each after its sample: the counts seen are first + 1, first + 2 ...,
+    // up to the last sample, whose repaint may still have been on its way.
     QList<int> expected;
     for (int sample = first + 1; sample <= first + seen.size(); ++sample)
         expected << sample;
     QCOMPARE(seen, expected);
     QVERIFY(seen.size() == last - first || seen.size() == last - first - 1);
     QVERIFY(running ? seen.size() >= 5 : seen.isEmpty());
-    QCOMPARE(repaints, seen);
 
     if (!running) {
         QVERIFY(painted.isEmpty());
