@@ -1,5 +1,5 @@
 // Cost of one sample on X11, measured side by side in one run against
-//   the floor: one raw 1x1 GetImage round trip, nothing else, and
+//   the floor: one raw 1x1 GetImage round trip over an X connection of its own, nothing else, and
 //   the literal reading: a picture of the whole capture region, read at its centre.
 // A sample is the capture plus the colour report: the real ColourSampler tick, which sends the
 // report twice with a real UDP socket. So it sends datagrams and runs only inside the private
@@ -180,19 +180,29 @@ int main(int argc, char **argv)
         return 1;
     }
     XcbScreenCapture capture(connection, root);
+    // The backend as Tintora makes it, which reads over an X connection of its own; the floor's
+    // round trip goes over one of its own too, so that neither wakes Qt's event thread.
+    const std::unique_ptr<ScreenCapture> backend = ScreenCapture::create();
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> floorConnection(
+        xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(floorConnection.get())) {
+        std::fprintf(stderr, "cannot open a second connection to the X server\n");
+        return 1;
+    }
+    const xcb_window_t floorRoot = XcbRootReader::defaultRoot(floorConnection.get());
     BroadcastAddressLookup destination;
 
     std::array<Variant, 7> variants { {
         { "floor",
           [&] {
-              const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
+              const auto cookie = xcb_get_image(floorConnection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, floorRoot,
                                                 qint16(pixel->x()), qint16(pixel->y()), 1, 1, ~0u);
-              std::free(xcb_get_image_reply(connection, cookie, nullptr));
+              std::free(xcb_get_image_reply(floorConnection.get(), cookie, nullptr));
           },
           {} },
         { "ours", [&] { ours.tick(); }, {} },
         { "literal", [&] { literal.tick(); }, {} },
-        { "ours capture", [&] { (void)capture.sampleMainScreen(); }, {} },
+        { "ours capture", [&] { (void)backend->sampleMainScreen(); }, {} },
         { "literal capture", [&] { (void)capture.sampleWholeRegion(); }, {} },
         { "report", [&] { reportOnly.tick(); }, {} },
         { "broadcast lookup", [&] { (void)destination.current(); }, {} },
