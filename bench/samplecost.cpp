@@ -7,7 +7,9 @@
 #include "broadcastaddresslookup.h"
 #include "coloursampler.h"
 #include "constants.h"
+#include "mallocptr.h"
 #include "screencapture.h"
+#include "xcbconnection.h"
 #include "xcbrootreader.h"
 #include "xcbscreencapture.h"
 
@@ -183,8 +185,7 @@ int main(int argc, char **argv)
     // The backend as Tintora makes it, which reads over an X connection of its own; the floor's
     // round trip goes over one of its own too, so that neither wakes Qt's event thread.
     const std::unique_ptr<ScreenCapture> backend = ScreenCapture::create();
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> floorConnection(
-        xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    const XcbConnection floorConnection(xcb_connect(nullptr, nullptr));
     if (xcb_connection_has_error(floorConnection.get())) {
         std::fprintf(stderr, "cannot open a second connection to the X server\n");
         return 1;
@@ -197,7 +198,7 @@ int main(int argc, char **argv)
           [&] {
               const auto cookie = xcb_get_image(floorConnection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, floorRoot,
                                                 qint16(pixel->x()), qint16(pixel->y()), 1, 1, ~0u);
-              std::free(xcb_get_image_reply(floorConnection.get(), cookie, nullptr));
+              XcbReply<xcb_get_image_reply_t>(xcb_get_image_reply(floorConnection.get(), cookie, nullptr));
           },
           {} },
         { "ours", [&] { ours.tick(); }, {} },

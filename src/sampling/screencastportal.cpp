@@ -85,9 +85,7 @@ void ScreenCastPortal::request(Step step, const QString &method, const QVariantL
     // The request object's path is known before the call, so no answer can arrive unheard.
     QString sender = m_bus.baseService().mid(1);
     sender.replace(u'.', u'_');
-    m_requestPath = QStringLiteral("%1/request/%2/%3").arg(PortalPath, sender, handleToken);
-    m_bus.connect(PortalService, m_requestPath, RequestInterface, u"Response"_s, this,
-                  SLOT(handleResponse(uint, QVariantMap)));
+    subscribe(QStringLiteral("%1/request/%2/%3").arg(PortalPath, sender, handleToken));
 
     QDBusMessage call =
         QDBusMessage::createMethodCall(PortalService, PortalPath, ScreenCastInterface, method);
@@ -118,10 +116,15 @@ void ScreenCastPortal::requestAnswered(QDBusPendingCallWatcher *watcher)
     const QString path = reply.value().path();
     if (path != m_requestPath) {
         unsubscribe();
-        m_requestPath = path;
-        m_bus.connect(PortalService, m_requestPath, RequestInterface, u"Response"_s, this,
-                      SLOT(handleResponse(uint, QVariantMap)));
+        subscribe(path);
     }
+}
+
+void ScreenCastPortal::subscribe(const QString &requestPath)
+{
+    m_requestPath = requestPath;
+    m_bus.connect(PortalService, m_requestPath, RequestInterface, u"Response"_s, this,
+                  SLOT(handleResponse(uint, QVariantMap)));
 }
 
 void ScreenCastPortal::unsubscribe()

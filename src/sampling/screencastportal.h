@@ -43,6 +43,8 @@ private:
 
     void request(Step step, const QString &method, const QVariantList &arguments, QVariantMap options);
     void requestAnswered(QDBusPendingCallWatcher *watcher);
+    // Listens for the Response of the request object at this path, the only one listened for.
+    void subscribe(const QString &requestPath);
     void unsubscribe();
     void selectSources();
     void startCast();

@@ -1,6 +1,7 @@
 #include "xcbscreencapture.h"
 
 #include "captureregion.h"
+#include "mallocptr.h"
 #include "samplinglog.h"
 
 #include <QtGui/qguiapplication.h>
@@ -8,7 +9,6 @@
 #include <QtGui/qscreen.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -51,10 +51,8 @@ bool XcbScreenCapture::applicationRunsOnXWayland()
     static constexpr char XWaylandExtension[] = "XWAYLAND";
     const xcb_query_extension_cookie_t cookie =
         xcb_query_extension(connection, sizeof XWaylandExtension - 1, XWaylandExtension);
-    xcb_query_extension_reply_t *reply = xcb_query_extension_reply(connection, cookie, nullptr);
-    const bool present = reply && reply->present;
-    std::free(reply);
-    return present;
+    const XcbReply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(connection, cookie, nullptr));
+    return reply && reply->present;
 }
 
 std::unique_ptr<ScreenCapture> XcbScreenCapture::createForApplication(QString *why)
@@ -75,18 +73,17 @@ std::unique_ptr<ScreenCapture> XcbScreenCapture::createForApplication(QString *w
         return refuse(u"the X server has no root window for this display"_s);
     // On Qt's connection, Qt's event reader thread wakes for every reply and hands it to the thread
     // that waits for it; on a connection of its own the sampling thread alone wakes, once a sample.
-    if (OwnConnection own = connectToSameServer(connection, root))
+    if (XcbConnection own = connectToSameServer(connection, root))
         return std::unique_ptr<ScreenCapture>(new XcbScreenCapture(std::move(own), root));
     qCDebug(lcCapture) << "sampling over Qt's own X connection";
     return std::make_unique<XcbScreenCapture>(connection, root);
 }
 
-XcbScreenCapture::OwnConnection XcbScreenCapture::connectToSameServer(xcb_connection_t *qtConnection,
-                                                                      xcb_window_t qtRoot)
+XcbConnection XcbScreenCapture::connectToSameServer(xcb_connection_t *qtConnection, xcb_window_t qtRoot)
 {
     // Qt connects to the display that DISPLAY names unless told otherwise; the root window and the
     // server's identity tell whether this connection reached the same one.
-    OwnConnection own(xcb_connect(nullptr, nullptr));
+    XcbConnection own(xcb_connect(nullptr, nullptr));
     if (!own || xcb_connection_has_error(own.get()))
         return nullptr;
     const xcb_setup_t *ours = xcb_get_setup(own.get());
@@ -101,7 +98,7 @@ XcbScreenCapture::XcbScreenCapture(xcb_connection_t *connection, xcb_window_t ro
     : m_reader(connection, root)
 { }
 
-XcbScreenCapture::XcbScreenCapture(OwnConnection connection, xcb_window_t root)
+XcbScreenCapture::XcbScreenCapture(XcbConnection connection, xcb_window_t root)
     : m_ownConnection(std::move(connection))
     , m_reader(m_ownConnection.get(), root)
 { }

@@ -5,6 +5,8 @@
 
 #include <QtCore/qrect.h>
 
+#include "xcbconnection.h"
+
 #include <xcb/xcb.h>
 
 #include <memory>
@@ -45,17 +47,11 @@ public:
     bool hasOwnConnection() const { return bool(m_ownConnection); }
 
 private:
-    struct Disconnect
-    {
-        void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
-    };
-    using OwnConnection = std::unique_ptr<xcb_connection_t, Disconnect>;
-
-    explicit XcbScreenCapture(OwnConnection connection, xcb_window_t root);
-    static OwnConnection connectToSameServer(xcb_connection_t *qtConnection, xcb_window_t qtRoot);
+    explicit XcbScreenCapture(XcbConnection connection, xcb_window_t root);
+    static XcbConnection connectToSameServer(xcb_connection_t *qtConnection, xcb_window_t qtRoot);
     static QString noRegionError();
 
-    OwnConnection m_ownConnection;
+    XcbConnection m_ownConnection;
     XcbRootReader m_reader;
     QString m_error;
 };

@@ -17,12 +17,7 @@ check() { # description, then a command that must succeed
 . "$(dirname "${BASH_SOURCE[0]}")/../support/script-lib.sh"
 
 wait_exit() { # pid of a child; sets exit_status, failing after 10 s
-    local pid=$1
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "Tintora did not end"
     exit_status=0
-    wait "$pid" || exit_status=$?
+    wait_for_exit "$1" 10 || exit_status=$?
+    [ "$exit_status" -ne 124 ] || fail "Tintora did not end"
 }

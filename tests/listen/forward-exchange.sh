@@ -98,13 +98,9 @@ start_listen() { # NAME ARGS...: tintora-listen in the receiving namespace, --js
 
 stop_listen() { # NAME
     kill -INT "$listen_pid"
-    for _ in $(seq 200); do
-        kill -0 "$listen_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$listen_pid" 2>/dev/null && fail "tintora-listen did not stop"
-    wait "$listen_pid"
-    local status=$?
+    local status=0
+    wait_for_exit "$listen_pid" 10 || status=$?
+    [ "$status" -ne 124 ] || fail "tintora-listen did not stop"
     [ "$status" -eq 0 ] || fail "tintora-listen ($1) exited with status $status"
 }
 

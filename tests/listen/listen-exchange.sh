@@ -45,15 +45,10 @@ wait_listeners() {
 
 # Waits for a listener to exit by itself and checks its status.
 wait_exit() {
-    local pid=$1 name=$2
-    for _ in $(seq 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$pid" 2>/dev/null && fail "$name did not stop"
-    wait "$pid"
-    local status=$?
-    [ "$status" -eq 0 ] || fail "$name exited with status $status"
+    local status=0
+    wait_for_exit "$1" 15 || status=$?
+    [ "$status" -ne 124 ] || fail "$2 did not stop"
+    [ "$status" -eq 0 ] || fail "$2 exited with status $status"
 }
 
 # A malformed datagram full of terminal controls: ESC [31m, NUL, BEL, NUL, backslash, quote, newline.

@@ -77,6 +77,19 @@ require_build() { # program...
     done
 }
 
+# Waits up to SECONDS for a child process to end by itself; returns its exit status, or 124 while it
+# still runs.
+wait_for_exit() { # pid seconds
+    local pid=$1 status=0
+    for _ in $(seq $(($2 * 20))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null; then return 124; fi
+    wait "$pid" || status=$?
+    return "$status"
+}
+
 wait_for_window() { # name pattern -> window id; a heavy window manager on a busy machine may take 20 s
     local id=
     for _ in $(seq 200); do
