@@ -2,13 +2,11 @@
 
 #include "tintora-config.h"
 
-#include <QtGui/qguiapplication.h>
 #include <QtGui/qwindow.h>
 
 #if TINTORA_HAVE_XCB
+#include "applicationx11connection.h"
 #include "mallocptr.h"
-
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -35,10 +33,9 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 void offerMoveAndCloseOnly(QWindow *window)
 {
 #if TINTORA_HAVE_XCB
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window || !window->handle())
+    xcb_connection_t *connection = applicationX11Connection();
+    if (!connection || !window || !window->handle())
         return;
-    xcb_connection_t *connection = x11->connection();
     // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
     enum : std::uint32_t {
         HintsFunctions = 1U << 0,

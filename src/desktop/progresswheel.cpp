@@ -1,6 +1,7 @@
 #include "progresswheel.h"
 
 #include "desktopconstants.h"
+#include "serverdrawnarea.h"
 
 #include <QtGui/qevent.h>
 #include <QtGui/qpainter.h>
@@ -20,6 +21,8 @@ ProgressWheel::ProgressWheel(QWidget *parent)
     : QWidget(parent)
 { }
 
+ProgressWheel::~ProgressWheel() = default;
+
 QSize ProgressWheel::sizeHint() const
 {
     return ProgressWheelGeometry.size();
@@ -35,21 +38,58 @@ void ProgressWheel::step()
     if (!isSpinning())
         return;
     m_leadingSpoke = (m_leadingSpoke + 1) % Spokes;
+    if (showOnServer())
+        return;
     // Marked for the next repaint of the window, together with whatever else the same sample changed.
     update();
 }
 
+void ProgressWheel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window exists by now. Where its window system can draw the wheel, a step is a few bytes to
+    // it instead of a repaint and a flush here, eight times a second for hours.
+    if (!m_serverAreaTried) {
+        m_serverAreaTried = true;
+        m_serverArea = ServerDrawnArea::create(this);
+    }
+    showOnServer();
+}
+
 void ProgressWheel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         dropFrames();
+        renderServerFrames();
+    }
     QWidget::changeEvent(event);
 }
 
 void ProgressWheel::resizeEvent(QResizeEvent *event)
 {
     dropFrames();
+    renderServerFrames();
     QWidget::resizeEvent(event);
+}
+
+void ProgressWheel::renderServerFrames()
+{
+    if (!m_serverArea)
+        return;
+    QList<QImage> frames;
+    for (int spoke = 0; spoke < Spokes; ++spoke)
+        frames << frameOnBackground(spoke);
+    m_serverArea->setImages(frames);
+}
+
+bool ProgressWheel::showOnServer()
+{
+    if (!m_serverArea)
+        return false;
+    // A move to a screen of another pixel ratio shows here.
+    if (!m_serverArea->hasImagesFor(devicePixelRatioF()))
+        renderServerFrames();
+    return m_serverArea->showImage(m_leadingSpoke);
 }
 
 void ProgressWheel::dropFrames()
@@ -81,6 +121,18 @@ void ProgressWheel::renderFrames()
         paintFrame(painter, spoke, size(), spokeColour);
         m_frames.at(spoke) = frame;
     }
+}
+
+QImage ProgressWheel::frameOnBackground(int leadingSpoke) const
+{
+    // The window system shows the frame as it is, with nothing beneath it.
+    const qreal ratio = devicePixelRatioF();
+    QImage frame(size() * ratio, QImage::Format_RGB32);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(palette().color(QPalette::Window));
+    QPainter painter(&frame);
+    paintFrame(painter, leadingSpoke, size(), palette().color(QPalette::WindowText));
+    return frame;
 }
 
 void ProgressWheel::paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size, const QColor &colour)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QtGui/qimage.h>
 #include <QtGui/qpixmap.h>
 #include <QtWidgets/qwidget.h>
 
 #include <array>
+#include <memory>
 
 namespace Tintora {
+
+class ServerDrawnArea;
 
 // A small busy indicator that turns with the work it shows: each step() moves it on by one spoke.
 // It keeps no timer of its own, so it is a heartbeat: it turns while work is done and stands still
@@ -16,6 +20,7 @@ class ProgressWheel : public QWidget
 
 public:
     explicit ProgressWheel(QWidget *parent = nullptr);
+    ~ProgressWheel() override;
 
     // The spoke that is brightest now, 0 to spokes() - 1; step() moves it on by one.
     int leadingSpoke() const { return m_leadingSpoke; }
@@ -27,8 +32,13 @@ public:
     // One unit of work done: the wheel moves on by one spoke, unless it is hidden or standing still.
     void step();
     QSize sizeHint() const override;
+    // Whether the window system draws the turning wheel, so that a step costs no repaint here.
+    bool isDrawnByServer() const { return m_serverArea != nullptr; }
+    // The picture of the wheel with this spoke leading, on the window's background.
+    QImage frameOnBackground(int leadingSpoke) const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -39,6 +49,9 @@ private:
     // would change: the colour of the spokes, the size or the device pixel ratio.
     void renderFrames();
     void dropFrames();
+    // Hands the window system the frames on the window's background, when it draws the wheel.
+    void renderServerFrames();
+    bool showOnServer();
     static void paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size, const QColor &colour);
 
     // A ring of spokes whose bright spoke goes round once every twelve steps.
@@ -47,6 +60,8 @@ private:
     bool m_turning = true;
     int m_leadingSpoke = 0;
     std::array<QPixmap, Spokes> m_frames;
+    std::unique_ptr<ServerDrawnArea> m_serverArea;
+    bool m_serverAreaTried = false;
 };
 
 } // namespace Tintora

@@ -1,11 +1,12 @@
 #include "xcbscreencapture.h"
 
+#include "applicationx11connection.h"
+
 #include "captureregion.h"
 #include "mallocptr.h"
 #include "samplinglog.h"
 
 #include <QtGui/qguiapplication.h>
-#include <QtGui/qguiapplication_platform.h>
 #include <QtGui/qscreen.h>
 
 #include <algorithm>
@@ -32,15 +33,6 @@ std::optional<MainScreen> mainScreen()
     return MainScreen { screen->geometry().topLeft(), screen->size(), screen->devicePixelRatio() };
 }
 
-// Qt's own connection to the X server. It belongs to the application, not to any window, so
-// sampling works whether or not the main window exists or is shown.
-xcb_connection_t *applicationX11Connection()
-{
-    if (QGuiApplication::platformName() != "xcb"_L1)
-        return nullptr;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 } // namespace
 
 bool XcbScreenCapture::applicationRunsOnXWayland()

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "serverdrawnarea.h"
+
+#include <QtCore/qpointer.h>
+#include <QtCore/qrect.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace Tintora {
+
+// The X11 form of a server-drawn area: a child window of the widget's X window whose background the
+// X server paints, from a pixmap per image (uploaded once) or from a pixel value for a colour.
+// Showing another image or colour is two small requests and no reply.
+class XcbDrawnArea : public ServerDrawnArea
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(XcbDrawnArea)
+
+public:
+    // nullptr unless the widget's window is on an X server, in a 24- or 32-bit true-colour visual laid
+    // out as Qt's RGB32 images are, so that neither images nor colours need converting.
+    static std::unique_ptr<XcbDrawnArea> create(QWidget *widget, const QMargins &margins);
+    ~XcbDrawnArea() override;
+
+    bool setImages(const QList<QImage> &images) override;
+    bool hasImagesFor(qreal devicePixelRatio) const override;
+    bool showImage(qsizetype index) override;
+    bool showColour(QRgb colour) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    XcbDrawnArea(xcb_connection_t *connection, QWidget *widget, const QMargins &margins, std::uint8_t depth);
+
+    // Makes, places, maps and unmaps the child window so that it matches the widget.
+    void follow();
+    // The widget and its ancestors up to its native window: where the moves and hides it follows happen.
+    void watchAncestors();
+    bool hasSomethingToShow() const;
+    void createWindow();
+    void destroyWindow();
+    void freePixmaps();
+    // Sets the window's background to what is shown and has the X server paint it.
+    void paintBackground();
+
+    xcb_connection_t *m_connection;
+    QPointer<QWidget> m_widget;
+    QMargins m_margins;
+    std::uint8_t m_depth;
+    QList<QPointer<QObject>> m_watched;
+
+    // The widget's native window, which ours is a child of, and ours in its device pixels.
+    xcb_window_t m_host = XCB_NONE;
+    xcb_window_t m_window = XCB_NONE;
+    QRect m_geometry;
+    bool m_mapped = false;
+
+    std::vector<xcb_pixmap_t> m_pixmaps;
+    qreal m_imageRatio = 0;
+    // Nothing yet, an image's index, or a colour.
+    std::variant<std::monostate, qsizetype, QRgb> m_shown;
+};
+
+} // namespace Tintora
