@@ -42,8 +42,8 @@ press_start() { # window id; moves the window off the sampled centre, then press
     xdotool key space
 }
 
-switch_on_over_still_screen() { # a still colour at the centre, the receiver, Tintora switched on and settled
-    "$pattern" still &
+switch_on_over_screen() { # still|changing: that screen, the receiver, Tintora switched on and settled
+    "$pattern" "$1" &
     pids+=($!)
     start_receiver "$work/rx.log"
     launch_tintora "$tintora"

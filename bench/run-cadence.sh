@@ -21,7 +21,7 @@ seconds=$2
 # shellcheck source=common.sh
 . "$here/common.sh"
 
-switch_on_over_still_screen
+switch_on_over_screen still
 
 window() { # label: measures SECONDS and prints one table row
     local t0 t1 n median p99 lo hi summary

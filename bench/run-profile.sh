@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Where Tintora's steady-state CPU time goes: Tintora switched on over a still screen (1920x1080
-# Xvfb with openbox), sampled by perf for SECONDS, then perf's report by shared object and by
-# symbol (the top lines of each).
-#   bench/run-profile.sh [SECONDS] [FREQUENCY]      (defaults: 20 s, 1000 samples a second)
+# Where Tintora's steady-state CPU time goes: Tintora switched on over a still (or changing) screen
+# (1920x1080 Xvfb with openbox), sampled by perf for SECONDS, then perf's report by shared object and
+# by symbol (the top lines of each).
+#   bench/run-profile.sh [SECONDS] [FREQUENCY] [still|changing]   (defaults: 20 s, 1000 a second, still)
 # Needs root and perf: everything that sends runs in a private pair of network namespaces made here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,13 +13,13 @@ support=$here/../tests/support
 
 if [ "${1:-}" != --inside ]; then
     command -v perf >/dev/null || { echo "perf is not installed" >&2; exit 1; }
-    run_inside_and_exit --screen 1920x1080 --wm -- "$0" --inside "${1:-20}" "${2:-1000}"
+    run_inside_and_exit --screen 1920x1080 --wm -- "$0" --inside "${1:-20}" "${2:-1000}" "${3:-still}"
 fi
-seconds=$2 frequency=$3
+seconds=$2 frequency=$3 screen=$4
 # shellcheck source=common.sh
 . "$here/common.sh"
 
-switch_on_over_still_screen
+switch_on_over_screen "$screen"
 perf record -q -F "$frequency" --call-graph dwarf,16384 -o "$work/perf.data" -p "$tintora_pid" -- sleep "$seconds" \
     2>/dev/null
 report() { perf report -q -i "$work/perf.data" "$@" -g none 2>/dev/null | grep -v '^$' || true; }
