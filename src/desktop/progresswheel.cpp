@@ -60,7 +60,8 @@ void ProgressWheel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange) {
         dropFrames();
-        renderServerFrames();
+        if (isVisible())
+            showOnServer();
     }
     QWidget::changeEvent(event);
 }
@@ -68,18 +69,9 @@ void ProgressWheel::changeEvent(QEvent *event)
 void ProgressWheel::resizeEvent(QResizeEvent *event)
 {
     dropFrames();
-    renderServerFrames();
+    if (isVisible())
+        showOnServer();
     QWidget::resizeEvent(event);
-}
-
-void ProgressWheel::renderServerFrames()
-{
-    if (!m_serverArea)
-        return;
-    QList<QImage> frames;
-    for (int spoke = 0; spoke < Spokes; ++spoke)
-        frames << frameOnBackground(spoke);
-    m_serverArea->setImages(frames);
 }
 
 bool ProgressWheel::showOnServer()
@@ -87,14 +79,16 @@ bool ProgressWheel::showOnServer()
     if (!m_serverArea)
         return false;
     // A move to a screen of another pixel ratio shows here.
-    if (!m_serverArea->hasImagesFor(devicePixelRatioF()))
-        renderServerFrames();
-    return m_serverArea->showImage(m_leadingSpoke);
+    QImage &frame = m_opaqueFrames.at(m_leadingSpoke);
+    if (frame.isNull() || frame.devicePixelRatio() != devicePixelRatioF())
+        frame = frameOnBackground(m_leadingSpoke);
+    return m_serverArea->showImage(frame);
 }
 
 void ProgressWheel::dropFrames()
 {
     m_frames.fill(QPixmap());
+    m_opaqueFrames.fill(QImage());
 }
 
 void ProgressWheel::paintEvent(QPaintEvent *)

@@ -49,8 +49,7 @@ private:
     // would change: the colour of the spokes, the size or the device pixel ratio.
     void renderFrames();
     void dropFrames();
-    // Hands the window system the frames on the window's background, when it draws the wheel.
-    void renderServerFrames();
+    // Shows the leading spoke's frame through the window system, where it draws the wheel.
     bool showOnServer();
     static void paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size, const QColor &colour);
 
@@ -60,6 +59,8 @@ private:
     bool m_turning = true;
     int m_leadingSpoke = 0;
     std::array<QPixmap, Spokes> m_frames;
+    // The same frames on the window's background, for the window system, which keeps its own copies.
+    std::array<QImage, Spokes> m_opaqueFrames;
     std::unique_ptr<ServerDrawnArea> m_serverArea;
     bool m_serverAreaTried = false;
 };

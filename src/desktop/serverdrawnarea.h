@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtCore/qlist.h>
 #include <QtCore/qmargins.h>
 #include <QtCore/qobject.h>
 #include <QtGui/qrgb.h>
@@ -12,8 +11,8 @@ class QWidget;
 
 namespace Tintora {
 
-// A rectangle of a widget that the window system draws on its own side: one of a few images handed
-// over once, or one plain colour. Showing another one costs the window system a few bytes and the
+// A rectangle of a widget that the window system draws on its own side: an image it keeps, or one
+// plain colour. Showing another one costs the window system a few bytes and the
 // application neither painting nor pixels sent, and the window system redraws the area when it is
 // uncovered without asking the application. The area follows the widget's place and visibility.
 //
@@ -30,14 +29,12 @@ public:
     static std::unique_ptr<ServerDrawnArea> create(QWidget *widget, const QMargins &margins = {});
     ~ServerDrawnArea() override;
 
-    // The images to show, each of the area's size at the widget's device pixel ratio. An empty list
-    // drops the ones handed over before. Returns false where they cannot be kept.
-    virtual bool setImages(const QList<QImage> &images) = 0;
-    // Whether images for this device pixel ratio were handed over.
-    virtual bool hasImagesFor(qreal devicePixelRatio) const = 0;
-    // Shows one of the images, or a plain colour (its alpha is ignored). Returns false where it
-    // cannot: then the widget must paint it itself.
-    virtual bool showImage(qsizetype index) = 0;
+    // Shows the image, which should have the area's size at the widget's device pixel ratio, or a
+    // plain colour (its alpha is ignored). The window system keeps a copy of each image it was shown,
+    // by QImage::cacheKey(), so showing the same image again sends nothing but its key: keep the images
+    // that come back, rather than drawing them anew. Returns false where the area cannot show it now:
+    // then the widget must paint it itself.
+    virtual bool showImage(const QImage &image) = 0;
     virtual bool showColour(QRgb colour) = 0;
 
 protected:

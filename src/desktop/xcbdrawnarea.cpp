@@ -2,6 +2,7 @@
 
 #include "applicationx11connection.h"
 #include "mallocptr.h"
+#include "xcbpixmapcache.h"
 
 #include <QtCore/qcoreevent.h>
 #include <QtCore/qsysinfo.h>
@@ -24,8 +25,6 @@ constexpr std::uint8_t ColourDepth = 24;
 constexpr std::uint8_t AlphaDepth = 32;
 // A 32-bit visual keeps alpha in the top byte: the area is always opaque.
 constexpr std::uint32_t OpaqueAlpha = 0xff000000;
-// The fixed part of a PutImage request, in bytes.
-constexpr std::size_t PutImageHeader = 24;
 
 bool hostByteOrder(const xcb_setup_t *setup)
 {
@@ -119,7 +118,6 @@ XcbDrawnArea::~XcbDrawnArea()
             watched->removeEventFilter(this);
     }
     destroyWindow();
-    freePixmaps();
     xcb_flush(m_connection);
 }
 
@@ -161,9 +159,7 @@ bool XcbDrawnArea::eventFilter(QObject *watched, QEvent *event)
 
 bool XcbDrawnArea::hasSomethingToShow() const
 {
-    if (const auto *index = std::get_if<qsizetype>(&m_shown))
-        return *index >= 0 && std::size_t(*index) < m_pixmaps.size();
-    return std::holds_alternative<QRgb>(m_shown);
+    return !std::holds_alternative<std::monostate>(m_shown);
 }
 
 void XcbDrawnArea::follow()
@@ -227,79 +223,36 @@ void XcbDrawnArea::destroyWindow()
     m_mapped = false;
 }
 
-void XcbDrawnArea::freePixmaps()
-{
-    for (const xcb_pixmap_t pixmap : m_pixmaps)
-        xcb_free_pixmap(m_connection, pixmap);
-    m_pixmaps.clear();
-    m_imageRatio = 0;
-}
-
 void XcbDrawnArea::paintBackground()
 {
-    if (m_window == XCB_NONE || !hasSomethingToShow())
+    if (m_window == XCB_NONE)
         return;
-    if (const auto *index = std::get_if<qsizetype>(&m_shown)) {
-        const std::uint32_t pixmap = m_pixmaps.at(std::size_t(*index));
+    if (const auto *image = std::get_if<QImage>(&m_shown)) {
+        const std::uint32_t pixmap = XcbPixmapCache::instance().pixmap(m_connection, m_host, m_depth, *image);
         xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXMAP, &pixmap);
-    } else {
-        const QRgb colour = std::get<QRgb>(m_shown);
-        const std::uint32_t pixel = (colour & RGB_MASK) | (m_depth == AlphaDepth ? OpaqueAlpha : 0);
+    } else if (const auto *colour = std::get_if<QRgb>(&m_shown)) {
+        const std::uint32_t pixel = (*colour & RGB_MASK) | (m_depth == AlphaDepth ? OpaqueAlpha : 0);
         xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXEL, &pixel);
+    } else {
+        return;
     }
     // Without exposure events: nobody needs to hear of it.
     xcb_clear_area(m_connection, 0, m_window, 0, 0, 0, 0);
     xcb_flush(m_connection);
 }
 
-bool XcbDrawnArea::setImages(const QList<QImage> &images)
+bool XcbDrawnArea::showImage(const QImage &image)
 {
-    freePixmaps();
     if (m_host == XCB_NONE)
-        return images.isEmpty();
-    const std::size_t maximumRequest = std::size_t(xcb_get_maximum_request_length(m_connection)) * 4;
-    xcb_gcontext_t context = XCB_NONE;
-    bool kept = true;
-    for (const QImage &image : images) {
-        const QImage rgb32 = image.convertToFormat(QImage::Format_RGB32);
-        if (rgb32.isNull() || PutImageHeader + std::size_t(rgb32.sizeInBytes()) > maximumRequest) {
-            kept = false;
-            break;
-        }
-        const xcb_pixmap_t pixmap = xcb_generate_id(m_connection);
-        xcb_create_pixmap(m_connection, m_depth, pixmap, m_host, std::uint16_t(rgb32.width()),
-                          std::uint16_t(rgb32.height()));
-        m_pixmaps.push_back(pixmap);
-        if (context == XCB_NONE) {
-            context = xcb_generate_id(m_connection);
-            xcb_create_gc(m_connection, context, pixmap, 0, nullptr);
-        }
-        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, context, std::uint16_t(rgb32.width()),
-                      std::uint16_t(rgb32.height()), 0, 0, 0, m_depth, std::uint32_t(rgb32.sizeInBytes()),
-                      rgb32.constBits());
-    }
-    if (context != XCB_NONE)
-        xcb_free_gc(m_connection, context);
-    if (!kept)
-        freePixmaps();
-    else if (!images.isEmpty())
-        m_imageRatio = images.constFirst().devicePixelRatio();
-    // The window's background keeps the pixmap it had, freed or not, until it is given another one.
-    paintBackground();
-    follow();
-    return kept;
-}
-
-bool XcbDrawnArea::hasImagesFor(qreal devicePixelRatio) const
-{
-    return !m_pixmaps.empty() && qFuzzyCompare(m_imageRatio, devicePixelRatio);
-}
-
-bool XcbDrawnArea::showImage(qsizetype index)
-{
-    if (index < 0 || std::size_t(index) >= m_pixmaps.size())
+        follow();
+    if (m_host == XCB_NONE || image.isNull() ||
+        XcbPixmapCache::instance().pixmap(m_connection, m_host, m_depth, image) == XCB_NONE) {
+        // Nothing of ours may then cover what the widget paints instead.
+        m_shown = std::monostate();
+        follow();
         return false;
-    m_shown = index;
+    }
+    m_shown = image;
     if (m_window == XCB_NONE || !m_mapped)
         follow();
     paintBackground();

@@ -4,17 +4,17 @@
 
 #include <QtCore/qpointer.h>
 #include <QtCore/qrect.h>
+#include <QtGui/qimage.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <variant>
-#include <vector>
 
 namespace Tintora {
 
 // The X11 form of a server-drawn area: a child window of the widget's X window whose background the
-// X server paints, from a pixmap per image (uploaded once) or from a pixel value for a colour.
+// X server paints, from a pixmap of the image (XcbPixmapCache) or from a pixel value for a colour.
 // Showing another image or colour is two small requests and no reply.
 class XcbDrawnArea : public ServerDrawnArea
 {
@@ -27,9 +27,7 @@ public:
     static std::unique_ptr<XcbDrawnArea> create(QWidget *widget, const QMargins &margins);
     ~XcbDrawnArea() override;
 
-    bool setImages(const QList<QImage> &images) override;
-    bool hasImagesFor(qreal devicePixelRatio) const override;
-    bool showImage(qsizetype index) override;
+    bool showImage(const QImage &image) override;
     bool showColour(QRgb colour) override;
 
 protected:
@@ -45,7 +43,6 @@ private:
     bool hasSomethingToShow() const;
     void createWindow();
     void destroyWindow();
-    void freePixmaps();
     // Sets the window's background to what is shown and has the X server paint it.
     void paintBackground();
 
@@ -61,10 +58,8 @@ private:
     QRect m_geometry;
     bool m_mapped = false;
 
-    std::vector<xcb_pixmap_t> m_pixmaps;
-    qreal m_imageRatio = 0;
-    // Nothing yet, an image's index, or a colour.
-    std::variant<std::monostate, qsizetype, QRgb> m_shown;
+    // Nothing yet, an image, or a colour.
+    std::variant<std::monostate, QImage, QRgb> m_shown;
 };
 
 } // namespace Tintora

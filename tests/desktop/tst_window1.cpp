@@ -7,6 +7,7 @@
 #include "progresswheel.h"
 #include "screencapture.h"
 #include "swatchcanvas.h"
+#include "valuelabel.h"
 #include "window1.h"
 
 #include <QtCore/qregularexpression.h>
@@ -166,12 +167,12 @@ void TestWindow1::controls_data()
     QTest::newRow("Button_Start") << u"QPushButton"_s << QRect(68, 12, 80, 20) << u"Start"_s << false << true;
     QTest::newRow("ProgressWheel1") << u"Tintora::ProgressWheel"_s << QRect(156, 16, 16, 16) << QString()
                                     << false << false;
-    QTest::newRow("Label_R") << u"QLabel"_s << QRect(90, 57, 54, 20) << u"-"_s << false << true;
+    QTest::newRow("Label_R") << u"Tintora::ValueLabel"_s << QRect(90, 57, 54, 20) << u"-"_s << false << true;
     QTest::newRow("Label_R1") << u"QLabel"_s << QRect(62, 58, 21, 20) << u"R"_s << true << true;
     QTest::newRow("Label_R2") << u"QLabel"_s << QRect(62, 78, 21, 20) << u"G"_s << true << true;
     QTest::newRow("Label_R3") << u"QLabel"_s << QRect(62, 98, 21, 20) << u"B"_s << true << true;
-    QTest::newRow("Label_G") << u"QLabel"_s << QRect(91, 77, 54, 20) << u"-"_s << false << true;
-    QTest::newRow("Label_B") << u"QLabel"_s << QRect(91, 97, 54, 20) << u"-"_s << false << true;
+    QTest::newRow("Label_G") << u"Tintora::ValueLabel"_s << QRect(91, 77, 54, 20) << u"-"_s << false << true;
+    QTest::newRow("Label_B") << u"Tintora::ValueLabel"_s << QRect(91, 97, 54, 20) << u"-"_s << false << true;
     QTest::newRow("Canvas1") << u"Tintora::SwatchCanvas"_s << QRect(12, 125, 192, 108) << QString() << false
                              << false;
 }
@@ -402,11 +403,13 @@ void TestWindow1::onePaintPerTick()
     m_capture->changing = false;
 
     // Qt paints only what the window system does not draw itself: on X11 the X server draws the
-    // wheel and the swatch's colour, so a still screen repaints nothing at all.
+    // wheel, the swatch's colour and the values, so Qt repaints nothing at all.
     const bool serverDraws = control<ProgressWheel>("ProgressWheel1")->isDrawnByServer();
     QCOMPARE(serverDraws, QGuiApplication::platformName() == "xcb"_L1);
     QCOMPARE(control<SwatchCanvas>("Canvas1")->isDrawnByServer(), serverDraws);
-    const bool repaints = running && (changing || !serverDraws);
+    for (const char *name : { "Label_R", "Label_G", "Label_B" })
+        QCOMPARE(control<ValueLabel>(name)->isDrawnByServer(), serverDraws);
+    const bool repaints = running && !serverDraws;
     QVERIFY(repaints ? seen.size() >= 5 : seen.isEmpty());
 
     // Otherwise one repaint per sample, each after its sample: the counts seen are first + 1,
@@ -419,19 +422,22 @@ void TestWindow1::onePaintPerTick()
         QVERIFY(seen.size() == last - first || seen.size() == last - first - 1);
 
     QRegion allowed;
-    if (running && !serverDraws)
+    if (repaints)
         allowed += inWindow("ProgressWheel1");
-    if (changing) {
+    if (running && changing) {
+        // Without repaints, a value label paints only a text it never showed before, into the image
+        // that the window system keeps.
         for (const char *name : { "Label_R", "Label_G", "Label_B" })
             allowed += inWindow(name);
-        if (!serverDraws)
+        if (repaints)
             allowed += inWindow("Canvas1");
     }
     QCOMPARE(painted - allowed, QRegion());
-    if (running && !serverDraws)
-        QVERIFY(painted.contains(inWindow(changing ? "Canvas1" : "ProgressWheel1")));
-    if (changing)
-        QVERIFY(painted.contains(inWindow("Label_R")));
+    if (repaints) {
+        QVERIFY(painted.contains(inWindow("ProgressWheel1")));
+        if (changing)
+            QVERIFY(painted.contains(inWindow("Canvas1")) && painted.contains(inWindow("Label_R")));
+    }
 }
 
 void TestWindow1::failureLine()
@@ -484,9 +490,10 @@ void TestWindow1::failureLine()
     m_capture->failing = false;
 }
 
-// What the screen shows where the X server draws the wheel and the swatch's colour: read back from
-// the real X server, where its drawing and Qt's meet. A step shows the wheel's next frame, a new colour
-// fills the whole inside of the border, and hiding either leaves nothing of it behind.
+// What the screen shows where the X server draws the wheel, the swatch's colour and the values: read
+// back from the real X server, where its drawing and Qt's meet. A step shows the wheel's next frame, a
+// new colour fills the whole inside of the border, a value looks exactly as a plain label of it would,
+// and hiding the wheel or the swatch leaves nothing of it behind.
 void TestWindow1::drawnByTheWindowSystem()
 {
     auto *button = control<QPushButton>("Button_Start");
@@ -557,6 +564,19 @@ void TestWindow1::drawnByTheWindowSystem()
     QCOMPARE(whole.pixel(0, 0), qRgb(0, 0, 0));
     QCOMPARE(whole.pixel(whole.width() - 1, whole.height() - 1), qRgb(0, 0, 0));
     QCOMPARE(whole.pixel(whole.width() / 2, 0), qRgb(0, 0, 0));
+
+    // The values, pixel for pixel as Qt paints a plain label with the same text.
+    for (const auto &[name, value] :
+         { std::pair("Label_R", "255"), std::pair("Label_G", "128"), std::pair("Label_B", "0") }) {
+        auto *label = control<ValueLabel>(name);
+        QVERIFY(label->isDrawnByServer());
+        QLabel plain(QString::fromLatin1(value));
+        plain.setFixedSize(label->size());
+        plain.setPalette(label->palette());
+        plain.setFont(label->font());
+        const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTRY_COMPARE(onScreen(label), expected);
+    }
 
     // While sampling fails, the line takes the swatch's place: no colour of it may show through.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot sample the screen"_s));
