@@ -11,6 +11,8 @@
 # and involuntary context switches of all its threads, /proc/PID/task/*/status); and, on the still
 # screens, the same per second for Tintora while Stopped (window open, Start not pressed).
 # Start-up is not counted: a window opens 2 s after the first report (Stopped: 2 s after the window shows).
+# On a changing screen it opens 32 s later still, once the pattern's colours have gone round once: the
+# first time a value is shown, Tintora draws its text and hands it to the X server, which keeps it.
 # Needs root: everything that sends runs in a private pair of network namespaces made here.
 # Build first: cmake --preset default && cmake --build --preset default
 set -euo pipefail
@@ -50,6 +52,10 @@ size=$1 screen=$2 seconds=$3 rounds=$4
 . "$here/common.sh"
 [ -n "$xvfb_pid" ] || { echo "cannot find the X server's process" >&2; exit 1; }
 settle=2
+# The changing pattern steps every channel once per 125 ms tick and so shows every value of each within
+# 256 ticks.
+warm_up=0
+[ "$screen" = changing ] && warm_up=32
 
 "$pattern" "$screen" &
 pids+=($!)
@@ -73,7 +79,7 @@ wait_for_reports() { # the receiver's line count before the launch; then the set
         [ "$(wc -l <"$work/rx.log")" -gt "$1" ] && break
         sleep 0.05
     done
-    sleep "$settle"
+    sleep $((settle + warm_up))
 }
 
 measure_tintora() { # who binary round: Stopped (still screens only), then switched on

@@ -54,6 +54,19 @@ void ValueLabel::showText(const QString &text)
         paintHere();
 }
 
+bool ValueLabel::event(QEvent *event)
+{
+    const bool handled = QLabel::event(event);
+    // On a screen of another pixel ratio the text needs an image of that ratio.
+    bool ratioMayChange = event->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    ratioMayChange = ratioMayChange || event->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (ratioMayChange && m_serverArea && isVisible() && !showOnServer())
+        paintHere();
+    return handled;
+}
+
 void ValueLabel::showEvent(QShowEvent *event)
 {
     QLabel::showEvent(event);

@@ -27,6 +27,7 @@ public:
     bool isDrawnByServer() const { return m_serverArea != nullptr; }
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 

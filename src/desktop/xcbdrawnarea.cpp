@@ -149,6 +149,9 @@ bool XcbDrawnArea::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Hide:
     case QEvent::WinIdChange:
     case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
         follow();
         break;
     default:
