@@ -8,9 +8,7 @@
 
 namespace Tintora {
 
-ServerDrawnArea::ServerDrawnArea(QObject *parent)
-    : QObject(parent)
-{ }
+ServerDrawnArea::ServerDrawnArea() = default;
 
 ServerDrawnArea::~ServerDrawnArea() = default;
 

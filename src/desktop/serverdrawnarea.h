@@ -38,7 +38,8 @@ public:
     virtual bool showColour(QRgb colour) = 0;
 
 protected:
-    explicit ServerDrawnArea(QObject *parent);
+    // Owned by whoever create() hands it to, not by the widget.
+    ServerDrawnArea();
 };
 
 } // namespace Tintora

@@ -4,7 +4,9 @@
 #include "mallocptr.h"
 #include "xcbpixmapcache.h"
 
+#include <QtCore/qabstracteventdispatcher.h>
 #include <QtCore/qcoreevent.h>
+#include <QtCore/qpointer.h>
 #include <QtCore/qsysinfo.h>
 #include <QtGui/qimage.h>
 #include <QtWidgets/qwidget.h>
@@ -65,6 +67,31 @@ QRect deviceRect(const QRect &rect, qreal ratio)
     return QRect(topLeft, end - QPoint(1, 1));
 }
 
+// Sends what the areas asked of the X server since the event loop woke in one write, as the loop is
+// about to sleep (or at its next pass, where the loop is run without sleeping): over a changing screen
+// the wheel, the swatch and three values change in one tick, and each write wakes the X server.
+void flushBeforeSleep(xcb_connection_t *connection)
+{
+    static xcb_connection_t *pending = nullptr;
+    static QPointer<QAbstractEventDispatcher> hooked;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        xcb_flush(connection);
+        return;
+    }
+    pending = connection;
+    if (hooked == dispatcher)
+        return;
+    hooked = dispatcher;
+    const auto flush = [] {
+        if (pending)
+            xcb_flush(pending);
+        pending = nullptr;
+    };
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, flush);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, flush);
+}
+
 // Destroys a window that its parent may already have taken with it, without an error for that case.
 void destroyQuietly(xcb_connection_t *connection, xcb_window_t window)
 {
@@ -101,7 +128,7 @@ std::unique_ptr<XcbDrawnArea> XcbDrawnArea::create(QWidget *widget, const QMargi
 
 XcbDrawnArea::XcbDrawnArea(xcb_connection_t *connection, QWidget *widget, const QMargins &margins,
                            std::uint8_t depth)
-    : ServerDrawnArea(widget)
+    : ServerDrawnArea()
     , m_connection(connection)
     , m_widget(widget)
     , m_margins(margins)
@@ -241,7 +268,7 @@ void XcbDrawnArea::paintBackground()
     }
     // Without exposure events: nobody needs to hear of it.
     xcb_clear_area(m_connection, 0, m_window, 0, 0, 0, 0);
-    xcb_flush(m_connection);
+    flushBeforeSleep(m_connection);
 }
 
 bool XcbDrawnArea::showImage(const QImage &image)
