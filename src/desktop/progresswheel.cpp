@@ -49,10 +49,8 @@ void ProgressWheel::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The window exists by now. Where its window system can draw the wheel, a step is a few bytes to
     // it instead of a repaint and a flush here, eight times a second for hours.
-    if (!m_serverAreaTried) {
-        m_serverAreaTried = true;
+    if (!m_serverArea)
         m_serverArea = ServerDrawnArea::create(this);
-    }
     showOnServer();
 }
 

@@ -62,7 +62,6 @@ private:
     // The same frames on the window's background, for the window system, which keeps its own copies.
     std::array<QImage, Spokes> m_opaqueFrames;
     std::unique_ptr<ServerDrawnArea> m_serverArea;
-    bool m_serverAreaTried = false;
 };
 
 } // namespace Tintora

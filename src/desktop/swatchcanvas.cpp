@@ -33,8 +33,7 @@ void SwatchCanvas::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Where the window system can fill the inside of the border itself, a new colour is a few bytes
     // to it instead of repainting and sending the whole swatch.
-    if (!m_serverAreaTried) {
-        m_serverAreaTried = true;
+    if (!m_serverArea) {
         const QMargins border(SwatchBorderWidth, SwatchBorderWidth, SwatchBorderWidth, SwatchBorderWidth);
         m_serverArea = ServerDrawnArea::create(this, border);
     }

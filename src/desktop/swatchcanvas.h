@@ -31,7 +31,6 @@ protected:
 private:
     QColor m_fill;
     std::unique_ptr<ServerDrawnArea> m_serverArea;
-    bool m_serverAreaTried = false;
 };
 
 } // namespace Tintora

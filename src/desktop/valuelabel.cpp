@@ -4,6 +4,7 @@
 
 #include <QtCore/qcoreevent.h>
 #include <QtCore/qhash.h>
+#include <QtGui/qfont.h>
 #include <QtGui/qimage.h>
 #include <QtGui/qpalette.h>
 
@@ -15,7 +16,7 @@ namespace {
 // each text is drawn and handed to the window system once for all of them.
 struct Look
 {
-    QString font;
+    QFont font;
     QRgb text = 0;
     QRgb background = 0;
     QSize size;
@@ -48,6 +49,8 @@ ValueLabel::~ValueLabel() = default;
 
 void ValueLabel::showText(const QString &text)
 {
+    if (text == this->text())
+        return;
     // While the window system draws the label, updates are off: the new text asks Qt for no repaint.
     setText(text);
     if (m_serverArea && !showOnServer())
@@ -70,8 +73,7 @@ bool ValueLabel::event(QEvent *event)
 void ValueLabel::showEvent(QShowEvent *event)
 {
     QLabel::showEvent(event);
-    if (!m_serverAreaTried) {
-        m_serverAreaTried = true;
+    if (!m_serverArea) {
         m_serverArea = ServerDrawnArea::create(this);
         if (m_serverArea)
             setUpdatesEnabled(false);
@@ -91,7 +93,7 @@ void ValueLabel::changeEvent(QEvent *event)
 
 bool ValueLabel::showOnServer()
 {
-    const Look look { font().key(),
+    const Look look { font(),
                       palette().color(foregroundRole()).rgba(),
                       palette().color(backgroundRole()).rgba(),
                       size(),

@@ -37,7 +37,6 @@ private:
     void paintHere();
 
     std::unique_ptr<ServerDrawnArea> m_serverArea;
-    bool m_serverAreaTried = false;
 };
 
 } // namespace Tintora
