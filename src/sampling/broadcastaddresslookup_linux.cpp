@@ -5,6 +5,8 @@
 #include "interfacescan.h"
 #include "samplinglog.h"
 
+#include <QtCore/qabstracteventdispatcher.h>
+#include <QtCore/qsocketnotifier.h>
 #include <QtCore/qvarlengtharray.h>
 
 #include <linux/netlink.h>
@@ -50,6 +52,10 @@ public:
     // Tells of every change of links, IPv4 addresses and routes; until one comes, the last answer holds.
     FileDescriptor changes { socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE) };
     bool watching = false;
+    // Where an event loop runs, it watches the socket, so that a lookup reads it only once something
+    // came: on an idle network, asking costs no system call. Without one, every lookup reads it.
+    std::unique_ptr<QSocketNotifier> changeNotifier;
+    bool changesPending = true;
     std::optional<std::optional<QHostAddress>> lastAnswer;
 
     FileDescriptor netlink = boundedRoutingSocket();
@@ -147,6 +153,12 @@ bool BroadcastAddressLookup::Private::networkChanged()
 {
     if (!watching)
         return true;
+    if (changeNotifier) {
+        if (!changesPending)
+            return false;
+        changesPending = false;
+        changeNotifier->setEnabled(true);
+    }
     bool changed = false;
     std::array<char, NetlinkBufferSize> buffer;
     for (;;) {
@@ -171,6 +183,15 @@ BroadcastAddressLookup::BroadcastAddressLookup()
     groups.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV4_ROUTE;
     d->watching = d->changes.get() >= 0 &&
         bind(d->changes.get(), reinterpret_cast<const sockaddr *>(&groups), sizeof groups) == 0;
+    if (d->watching && QAbstractEventDispatcher::instance()) {
+        d->changeNotifier = std::make_unique<QSocketNotifier>(d->changes.get(), QSocketNotifier::Read);
+        // Off until the next lookup has read what came, or it would fire on every pass of the loop.
+        QObject::connect(d->changeNotifier.get(), &QSocketNotifier::activated, d->changeNotifier.get(),
+                         [p = d.get()] {
+                             p->changesPending = true;
+                             p->changeNotifier->setEnabled(false);
+                         });
+    }
 
     if (d->netlink.get() < 0)
         qCDebug(lcReport) << "no routing socket, reports go to the first broadcast-capable interface";
