@@ -38,7 +38,8 @@ void ProgressWheel::step()
     if (!isSpinning())
         return;
     m_leadingSpoke = (m_leadingSpoke + 1) % Spokes;
-    if (showOnServer())
+    // The wheel turns with every sample, so a step can wait for the next one and go along with it.
+    if (showOnServer(ServerDrawnArea::Delivery::WithNextSample))
         return;
     // Marked for the next repaint of the window, together with whatever else the same sample changed.
     update();
@@ -72,7 +73,7 @@ void ProgressWheel::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
-bool ProgressWheel::showOnServer()
+bool ProgressWheel::showOnServer(ServerDrawnArea::Delivery delivery)
 {
     if (!m_serverArea)
         return false;
@@ -80,7 +81,7 @@ bool ProgressWheel::showOnServer()
     QImage &frame = m_opaqueFrames.at(m_leadingSpoke);
     if (frame.isNull() || frame.devicePixelRatio() != devicePixelRatioF())
         frame = frameOnBackground(m_leadingSpoke);
-    return m_serverArea->showImage(frame);
+    return m_serverArea->showImage(frame, delivery);
 }
 
 void ProgressWheel::dropFrames()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "serverdrawnarea.h"
+
 #include <QtGui/qimage.h>
 #include <QtGui/qpixmap.h>
 #include <QtWidgets/qwidget.h>
@@ -8,8 +10,6 @@
 #include <memory>
 
 namespace Tintora {
-
-class ServerDrawnArea;
 
 // A small busy indicator that turns with the work it shows: each step() moves it on by one spoke.
 // It keeps no timer of its own, so it is a heartbeat: it turns while work is done and stands still
@@ -50,7 +50,7 @@ private:
     void renderFrames();
     void dropFrames();
     // Shows the leading spoke's frame through the window system, where it draws the wheel.
-    bool showOnServer();
+    bool showOnServer(ServerDrawnArea::Delivery delivery = ServerDrawnArea::Delivery::Prompt);
     static void paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size, const QColor &colour);
 
     // A ring of spokes whose bright spoke goes round once every twelve steps.

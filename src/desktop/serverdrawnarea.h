@@ -29,12 +29,21 @@ public:
     static std::unique_ptr<ServerDrawnArea> create(QWidget *widget, const QMargins &margins = {});
     ~ServerDrawnArea() override;
 
+    // When a new image or colour must reach the window system.
+    enum class Delivery {
+        // Before the event loop sleeps again.
+        Prompt,
+        // By the next sample: for what changes with every sample anyway, such as a heartbeat. Where the
+        // sample is read over the same channel, it goes along with the sample's request at no cost.
+        WithNextSample,
+    };
+
     // Shows the image, which should have the area's size at the widget's device pixel ratio, or a
     // plain colour (its alpha is ignored). The window system keeps a copy of each image it was shown,
     // by QImage::cacheKey(), so showing the same image again sends nothing but its key: keep the images
     // that come back, rather than drawing them anew. Returns false where the area cannot show it now:
     // then the widget must paint it itself.
-    virtual bool showImage(const QImage &image) = 0;
+    virtual bool showImage(const QImage &image, Delivery delivery = Delivery::Prompt) = 0;
     virtual bool showColour(QRgb colour) = 0;
 
 protected:

@@ -3,8 +3,8 @@
 #include "applicationx11connection.h"
 #include "mallocptr.h"
 #include "xcbpixmapcache.h"
+#include "xcbsideconnection.h"
 
-#include <QtCore/qabstracteventdispatcher.h>
 #include <QtCore/qcoreevent.h>
 #include <QtCore/qpointer.h>
 #include <QtCore/qsysinfo.h>
@@ -12,6 +12,7 @@
 #include <QtWidgets/qwidget.h>
 
 #include <array>
+#include <cstdlib>
 
 namespace Tintora {
 
@@ -67,29 +68,13 @@ QRect deviceRect(const QRect &rect, qreal ratio)
     return QRect(topLeft, end - QPoint(1, 1));
 }
 
-// Sends what the areas asked of the X server since the event loop woke in one write, as the loop is
-// about to sleep (or at its next pass, where the loop is run without sleeping): over a changing screen
-// the wheel, the swatch and three values change in one tick, and each write wakes the X server.
-void flushBeforeSleep(xcb_connection_t *connection)
+// Our windows are children of Qt's, made over another connection: the X server must have made Qt's
+// window before it hears of ours. A round trip over Qt's connection sends what Qt queued and waits until
+// the server has handled it.
+void waitForApplicationRequests()
 {
-    static xcb_connection_t *pending = nullptr;
-    static QPointer<QAbstractEventDispatcher> hooked;
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher) {
-        xcb_flush(connection);
-        return;
-    }
-    pending = connection;
-    if (hooked == dispatcher)
-        return;
-    hooked = dispatcher;
-    const auto flush = [] {
-        if (pending)
-            xcb_flush(pending);
-        pending = nullptr;
-    };
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, flush);
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, flush);
+    if (xcb_connection_t *qt = applicationX11Connection())
+        std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
 }
 
 // Destroys a window that its parent may already have taken with it, without an error for that case.
@@ -102,38 +87,44 @@ void destroyQuietly(xcb_connection_t *connection, xcb_window_t window)
 
 std::unique_ptr<XcbDrawnArea> XcbDrawnArea::create(QWidget *widget, const QMargins &margins)
 {
-    xcb_connection_t *connection = applicationX11Connection();
+    xcb_connection_t *qt = applicationX11Connection();
     const QWidget *host = widget ? widget->nativeParentWidget() : nullptr;
-    if (!connection || !host || !host->internalWinId())
+    if (!qt || !host || !host->internalWinId())
+        return nullptr;
+    std::shared_ptr<XcbSideConnection> side = XcbSideConnection::acquire();
+    if (!side)
         return nullptr;
     const auto hostWindow = xcb_window_t(host->internalWinId());
 
-    // Our window shares its parent's visual and depth; both must take RGB32 pixels unchanged.
-    const xcb_get_window_attributes_cookie_t attributesCookie =
-        xcb_get_window_attributes(connection, hostWindow);
-    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, hostWindow);
+    // Our window shares its parent's visual and depth; both must take RGB32 pixels unchanged. Asked over
+    // Qt's connection, which also makes sure that the server knows the parent by now.
+    const xcb_get_window_attributes_cookie_t attributesCookie = xcb_get_window_attributes(qt, hostWindow);
+    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(qt, hostWindow);
     const XcbReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
-    const XcbReply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+        xcb_get_window_attributes_reply(qt, attributesCookie, nullptr));
+    const XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(qt, geometryCookie, nullptr));
     if (!attributes || !geometry)
         return nullptr;
-    const xcb_setup_t *setup = xcb_get_setup(connection);
+    const xcb_setup_t *setup = xcb_get_setup(side->get());
     const std::uint8_t depth = geometry->depth;
     if ((depth != ColourDepth && depth != AlphaDepth) || !hostByteOrder(setup) ||
         !rgb32Pixmaps(setup, depth) || !rgbVisual(setup, attributes->visual))
         return nullptr;
-    return std::unique_ptr<XcbDrawnArea>(new XcbDrawnArea(connection, widget, margins, depth));
+    return std::unique_ptr<XcbDrawnArea>(new XcbDrawnArea(std::move(side), widget, margins, depth));
 }
 
-XcbDrawnArea::XcbDrawnArea(xcb_connection_t *connection, QWidget *widget, const QMargins &margins,
+XcbDrawnArea::XcbDrawnArea(std::shared_ptr<XcbSideConnection> side, QWidget *widget, const QMargins &margins,
                            std::uint8_t depth)
     : ServerDrawnArea()
-    , m_connection(connection)
+    , m_side(std::move(side))
+    , m_connection(m_side->get())
     , m_widget(widget)
     , m_margins(margins)
     , m_depth(depth)
 {
+    // The host the factory has just asked about is known to the server.
+    if (const QWidget *host = widget->nativeParentWidget())
+        m_host = xcb_window_t(host->internalWinId());
     watchAncestors();
     follow();
 }
@@ -200,6 +191,8 @@ void XcbDrawnArea::follow()
         // A new native window for the widget: ours went with the old one, or belongs to it.
         destroyWindow();
         m_host = hostWindow;
+        if (m_host != XCB_NONE)
+            waitForApplicationRequests();
     }
     if (m_host == XCB_NONE)
         return;
@@ -253,12 +246,12 @@ void XcbDrawnArea::destroyWindow()
     m_mapped = false;
 }
 
-void XcbDrawnArea::paintBackground()
+void XcbDrawnArea::paintBackground(Delivery delivery)
 {
     if (m_window == XCB_NONE)
         return;
     if (const auto *image = std::get_if<QImage>(&m_shown)) {
-        const std::uint32_t pixmap = XcbPixmapCache::instance().pixmap(m_connection, m_host, m_depth, *image);
+        const std::uint32_t pixmap = XcbPixmapCache::instance().pixmap(*m_side, m_host, m_depth, *image);
         xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXMAP, &pixmap);
     } else if (const auto *colour = std::get_if<QRgb>(&m_shown)) {
         const std::uint32_t pixel = (*colour & RGB_MASK) | (m_depth == AlphaDepth ? OpaqueAlpha : 0);
@@ -268,15 +261,18 @@ void XcbDrawnArea::paintBackground()
     }
     // Without exposure events: nobody needs to hear of it.
     xcb_clear_area(m_connection, 0, m_window, 0, 0, 0, 0);
-    flushBeforeSleep(m_connection);
+    if (delivery == Delivery::WithNextSample)
+        m_side->flushWithNextSample();
+    else
+        m_side->flushBeforeSleep();
 }
 
-bool XcbDrawnArea::showImage(const QImage &image)
+bool XcbDrawnArea::showImage(const QImage &image, Delivery delivery)
 {
     if (m_host == XCB_NONE)
         follow();
     if (m_host == XCB_NONE || image.isNull() ||
-        XcbPixmapCache::instance().pixmap(m_connection, m_host, m_depth, image) == XCB_NONE) {
+        XcbPixmapCache::instance().pixmap(*m_side, m_host, m_depth, image) == XCB_NONE) {
         // Nothing of ours may then cover what the widget paints instead.
         m_shown = std::monostate();
         follow();
@@ -285,7 +281,7 @@ bool XcbDrawnArea::showImage(const QImage &image)
     m_shown = image;
     if (m_window == XCB_NONE || !m_mapped)
         follow();
-    paintBackground();
+    paintBackground(delivery);
     return m_host != XCB_NONE;
 }
 

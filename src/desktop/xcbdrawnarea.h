@@ -9,13 +9,17 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <memory>
 #include <variant>
 
 namespace Tintora {
 
+class XcbSideConnection;
+
 // The X11 form of a server-drawn area: a child window of the widget's X window whose background the
 // X server paints, from a pixmap of the image (XcbPixmapCache) or from a pixel value for a colour.
-// Showing another image or colour is two small requests and no reply.
+// Showing another image or colour is two small requests and no reply. They go over Tintora's side
+// connection (XcbSideConnection), where a heartbeat's can ride with the next sample's request.
 class XcbDrawnArea : public ServerDrawnArea
 {
     Q_OBJECT
@@ -27,14 +31,15 @@ public:
     static std::unique_ptr<XcbDrawnArea> create(QWidget *widget, const QMargins &margins);
     ~XcbDrawnArea() override;
 
-    bool showImage(const QImage &image) override;
+    bool showImage(const QImage &image, Delivery delivery = Delivery::Prompt) override;
     bool showColour(QRgb colour) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    XcbDrawnArea(xcb_connection_t *connection, QWidget *widget, const QMargins &margins, std::uint8_t depth);
+    XcbDrawnArea(std::shared_ptr<XcbSideConnection> side, QWidget *widget, const QMargins &margins,
+                 std::uint8_t depth);
 
     // Makes, places, maps and unmaps the child window so that it matches the widget.
     void follow();
@@ -44,8 +49,9 @@ private:
     void createWindow();
     void destroyWindow();
     // Sets the window's background to what is shown and has the X server paint it.
-    void paintBackground();
+    void paintBackground(Delivery delivery = Delivery::Prompt);
 
+    std::shared_ptr<XcbSideConnection> m_side;
     xcb_connection_t *m_connection;
     QPointer<QWidget> m_widget;
     QMargins m_margins;

@@ -1,5 +1,7 @@
 #include "xcbpixmapcache.h"
 
+#include "xcbsideconnection.h"
+
 #include <QtGui/qimage.h>
 
 namespace Tintora {
@@ -20,14 +22,16 @@ XcbPixmapCache &XcbPixmapCache::instance()
     return cache;
 }
 
-xcb_pixmap_t XcbPixmapCache::pixmap(xcb_connection_t *connection, xcb_drawable_t drawable, std::uint8_t depth,
-                                    const QImage &image)
+xcb_pixmap_t XcbPixmapCache::pixmap(const XcbSideConnection &side, xcb_drawable_t drawable,
+                                    std::uint8_t depth, const QImage &image)
 {
-    if (connection != m_connection) {
-        // A new connection (a new application object): the old pixmaps went with the old one.
+    if (side.serial() != m_connectionSerial) {
+        // A new connection: the old pixmaps went with the old one.
         m_entries.clear();
-        m_connection = connection;
+        m_connection = side.get();
+        m_connectionSerial = side.serial();
     }
+    xcb_connection_t *connection = m_connection;
     const std::pair key(image.cacheKey(), depth);
     if (const auto found = m_entries.find(key); found != m_entries.end()) {
         found->lastUse = ++m_uses;

@@ -1,6 +1,7 @@
 #include "xcbscreencapture.h"
 
 #include "applicationx11connection.h"
+#include "xcbsideconnection.h"
 
 #include "captureregion.h"
 #include "mallocptr.h"
@@ -64,38 +65,33 @@ std::unique_ptr<ScreenCapture> XcbScreenCapture::createForApplication(QString *w
     if (root == XCB_NONE)
         return refuse(u"the X server has no root window for this display"_s);
     // On Qt's connection, Qt's event reader thread wakes for every reply and hands it to the thread
-    // that waits for it; on a connection of its own the sampling thread alone wakes, once a sample.
-    if (XcbConnection own = connectToSameServer(connection, root))
-        return std::unique_ptr<ScreenCapture>(new XcbScreenCapture(std::move(own), root));
+    // that waits for it; on the side connection the sampling thread alone wakes, once a sample.
+    if (std::shared_ptr<XcbSideConnection> side = XcbSideConnection::acquire())
+        return std::unique_ptr<ScreenCapture>(new XcbScreenCapture(std::move(side), root));
     qCDebug(lcCapture) << "sampling over Qt's own X connection";
     return std::make_unique<XcbScreenCapture>(connection, root);
-}
-
-XcbConnection XcbScreenCapture::connectToSameServer(xcb_connection_t *qtConnection, xcb_window_t qtRoot)
-{
-    // Qt connects to the display that DISPLAY names unless told otherwise; the root window and the
-    // server's identity tell whether this connection reached the same one.
-    XcbConnection own(xcb_connect(nullptr, nullptr));
-    if (!own || xcb_connection_has_error(own.get()))
-        return nullptr;
-    const xcb_setup_t *ours = xcb_get_setup(own.get());
-    const xcb_setup_t *qts = xcb_get_setup(qtConnection);
-    const bool sameServer = XcbRootReader::defaultRoot(own.get()) == qtRoot &&
-        ours->release_number == qts->release_number && ours->vendor_len == qts->vendor_len &&
-        std::equal(xcb_setup_vendor(ours), xcb_setup_vendor(ours) + ours->vendor_len, xcb_setup_vendor(qts));
-    return sameServer ? std::move(own) : nullptr;
 }
 
 XcbScreenCapture::XcbScreenCapture(xcb_connection_t *connection, xcb_window_t root)
     : m_reader(connection, root)
 { }
 
-XcbScreenCapture::XcbScreenCapture(XcbConnection connection, xcb_window_t root)
-    : m_ownConnection(std::move(connection))
-    , m_reader(m_ownConnection.get(), root)
+XcbScreenCapture::XcbScreenCapture(std::shared_ptr<XcbSideConnection> side, xcb_window_t root)
+    : m_side(std::move(side))
+    , m_reader(m_side->get(), root)
 { }
 
-XcbScreenCapture::~XcbScreenCapture() = default;
+XcbScreenCapture::~XcbScreenCapture()
+{
+    if (m_side)
+        m_side->setCarriesSamples(false);
+}
+
+void XcbScreenCapture::setSampling(bool sampling)
+{
+    if (m_side)
+        m_side->setCarriesSamples(sampling);
+}
 
 QRect XcbScreenCapture::nativeRegionOfMainScreen()
 {
