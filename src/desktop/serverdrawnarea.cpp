@@ -4,6 +4,7 @@
 
 #if TINTORA_HAVE_XCB
 #include "xcbdrawnarea.h"
+#include "xcbsideconnection.h"
 #endif
 
 namespace Tintora {
@@ -24,6 +25,14 @@ std::unique_ptr<ServerDrawnArea> ServerDrawnArea::create(QWidget *widget, const 
     Q_UNUSED(margins);
 #endif
     return nullptr;
+}
+
+void ServerDrawnArea::waitUntilDrawn()
+{
+#if TINTORA_HAVE_XCB
+    if (const auto side = XcbSideConnection::held())
+        side->sync();
+#endif
 }
 
 } // namespace Tintora

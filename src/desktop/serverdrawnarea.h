@@ -29,6 +29,10 @@ public:
     static std::unique_ptr<ServerDrawnArea> create(QWidget *widget, const QMargins &margins = {});
     ~ServerDrawnArea() override;
 
+    // Returns once the window system has drawn all that the areas were shown so far, including what
+    // would wait for the next sample: what the screen shows from then on is what they show.
+    static void waitUntilDrawn();
+
     // When a new image or colour must reach the window system.
     enum class Delivery {
         // Before the event loop sleeps again.

@@ -214,6 +214,7 @@ void XcbDrawnArea::follow()
                              XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                                  XCB_CONFIG_WINDOW_HEIGHT,
                              values.data());
+        m_side->flushBeforeSleep();
     }
     if (visible != m_mapped) {
         m_mapped = visible;
@@ -221,8 +222,8 @@ void XcbDrawnArea::follow()
             xcb_map_window(m_connection, m_window);
         else
             xcb_unmap_window(m_connection, m_window);
+        m_side->flushBeforeSleep();
     }
-    xcb_flush(m_connection);
 }
 
 void XcbDrawnArea::createWindow()
@@ -240,8 +241,10 @@ void XcbDrawnArea::createWindow()
 
 void XcbDrawnArea::destroyWindow()
 {
-    if (m_window != XCB_NONE)
+    if (m_window != XCB_NONE) {
         destroyQuietly(m_connection, m_window);
+        m_side->flushBeforeSleep();
+    }
     m_window = XCB_NONE;
     m_mapped = false;
 }

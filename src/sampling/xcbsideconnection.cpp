@@ -30,13 +30,20 @@ XcbConnection connectToQtsServer(xcb_connection_t *qtConnection)
     return sameServer ? std::move(own) : nullptr;
 }
 
+// The side connection while someone holds it.
+std::weak_ptr<XcbSideConnection> current;
+
 } // namespace
+
+std::shared_ptr<XcbSideConnection> XcbSideConnection::held()
+{
+    return current.lock();
+}
 
 std::shared_ptr<XcbSideConnection> XcbSideConnection::acquire()
 {
-    static std::weak_ptr<XcbSideConnection> current;
-    if (auto held = current.lock())
-        return held;
+    if (auto side = current.lock())
+        return side;
     xcb_connection_t *qtConnection = applicationX11Connection();
     if (!qtConnection)
         return nullptr;
@@ -85,6 +92,12 @@ void XcbSideConnection::setCarriesSamples(bool carries)
     if (m_carriesSamples && !carries)
         flushBeforeSleep();
     m_carriesSamples = carries;
+}
+
+void XcbSideConnection::sync()
+{
+    xcb_connection_t *connection = m_connection.get();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 void XcbSideConnection::flushPending()

@@ -25,6 +25,8 @@ public:
     // The one side connection, made if none is held; nullptr unless Qt runs on X11 and a second
     // connection reaches the very server Qt's does.
     static std::shared_ptr<XcbSideConnection> acquire();
+    // The side connection if someone holds it, else nullptr; never makes one.
+    static std::shared_ptr<XcbSideConnection> held();
     ~XcbSideConnection() override;
 
     xcb_connection_t *get() const { return m_connection.get(); }
@@ -39,6 +41,8 @@ public:
     void flushWithNextSample();
     // Whether a sample is read over this connection on every tick. Switching it off sends what waits.
     void setCarriesSamples(bool carries);
+    // Sends everything queued, whatever may wait, and returns once the X server has handled it.
+    void sync();
 
 private:
     explicit XcbSideConnection(XcbConnection connection);

@@ -2,6 +2,7 @@
 // the server, where its drawing and Qt's meet.
 
 #include "serverdrawnarea.h"
+#include "xcbscreencapture.h"
 
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qimage.h>
@@ -74,6 +75,7 @@ class TestServerDrawnArea : public QObject
 private Q_SLOTS:
     void followsItsWidget();
     void imagesComeBackAfterMany();
+    void heartbeatGoesWithTheNextSample();
 };
 
 // The area keeps to the widget's rectangle less its margins, moves when an ancestor moves, and leaves
@@ -134,6 +136,47 @@ void TestServerDrawnArea::imagesComeBackAfterMany()
     // An empty image cannot be shown: the widget then paints itself, with nothing of the area above it.
     QVERIFY(!area->showImage(QImage()));
     QTRY_VERIFY(uniform(onScreen(globalRect(scene.target)), Background));
+}
+
+// A heartbeat's image waits in the connection while samples are read over it, and the next sample's
+// request takes it to the server; without samples it goes out as promptly as any other.
+void TestServerDrawnArea::heartbeatGoesWithTheNextSample()
+{
+    Scene scene;
+    scene.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    const auto area = ServerDrawnArea::create(scene.target);
+    QVERIFY(area);
+    const auto image = [&scene](QRgb colour) {
+        QImage filled(scene.target->size(), QImage::Format_RGB32);
+        filled.fill(colour);
+        return filled;
+    };
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    const QImage redImage = image(red);
+    const QImage blueImage = image(blue);
+    const QRect rect = globalRect(scene.target);
+    QVERIFY(area->showImage(redImage));
+    QTRY_VERIFY(uniform(onScreen(rect), red));
+
+    const std::unique_ptr<ScreenCapture> capture = XcbScreenCapture::createForApplication();
+    QVERIFY(capture);
+    capture->setSampling(true);
+    QVERIFY(area->showImage(blueImage, ServerDrawnArea::Delivery::WithNextSample));
+    // The event loop sleeps and wakes many times over without sending it...
+    QTest::qWait(300);
+    QVERIFY(uniform(onScreen(rect), red));
+    // ...and once a sample's reply is in, the server has drawn it.
+    QVERIFY2(capture->sampleMainScreen(), qPrintable(capture->errorString()));
+    QVERIFY(uniform(onScreen(rect), blue));
+
+    // Switching sampling off sends what waits, and from then on nothing waits.
+    QVERIFY(area->showImage(redImage, ServerDrawnArea::Delivery::WithNextSample));
+    capture->setSampling(false);
+    QTRY_VERIFY(uniform(onScreen(rect), red));
+    QVERIFY(area->showImage(blueImage, ServerDrawnArea::Delivery::WithNextSample));
+    QTRY_VERIFY(uniform(onScreen(rect), blue));
 }
 
 QTEST_MAIN(TestServerDrawnArea)

@@ -6,6 +6,7 @@
 #include "netnspair.h"
 #include "progresswheel.h"
 #include "screencapture.h"
+#include "serverdrawnarea.h"
 #include "swatchcanvas.h"
 #include "valuelabel.h"
 #include "window1.h"
@@ -501,6 +502,8 @@ void TestWindow1::drawnByTheWindowSystem()
     auto *swatch = control<SwatchCanvas>("Canvas1");
     QScreen *screen = m_window->screen();
     const auto onScreen = [screen](QWidget *widget, const QMargins &margins = {}) {
+        // What the areas were shown reaches the server over a connection other than the one read here.
+        ServerDrawnArea::waitUntilDrawn();
         const QRect rect(widget->mapToGlobal(QPoint()) - screen->geometry().topLeft(), widget->size());
         const QRect inside = rect.marginsRemoved(margins);
         return screen->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height())
