@@ -110,17 +110,19 @@ std::unique_ptr<XcbDrawnArea> XcbDrawnArea::create(QWidget *widget, const QMargi
     if ((depth != ColourDepth && depth != AlphaDepth) || !hostByteOrder(setup) ||
         !rgb32Pixmaps(setup, depth) || !rgbVisual(setup, attributes->visual))
         return nullptr;
-    return std::unique_ptr<XcbDrawnArea>(new XcbDrawnArea(std::move(side), widget, margins, depth));
+    return std::unique_ptr<XcbDrawnArea>(
+        new XcbDrawnArea(std::move(side), widget, margins, depth, geometry->root));
 }
 
 XcbDrawnArea::XcbDrawnArea(std::shared_ptr<XcbSideConnection> side, QWidget *widget, const QMargins &margins,
-                           std::uint8_t depth)
+                           std::uint8_t depth, xcb_window_t root)
     : ServerDrawnArea()
     , m_side(std::move(side))
     , m_connection(m_side->get())
     , m_widget(widget)
     , m_margins(margins)
     , m_depth(depth)
+    , m_root(root)
 {
     // The host the factory has just asked about is known to the server.
     if (const QWidget *host = widget->nativeParentWidget())
@@ -254,7 +256,7 @@ void XcbDrawnArea::paintBackground(Delivery delivery)
     if (m_window == XCB_NONE)
         return;
     if (const auto *image = std::get_if<QImage>(&m_shown)) {
-        const std::uint32_t pixmap = XcbPixmapCache::instance().pixmap(*m_side, m_host, m_depth, *image);
+        const std::uint32_t pixmap = XcbPixmapCache::instance().pixmap(*m_side, m_root, m_depth, *image);
         xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXMAP, &pixmap);
     } else if (const auto *colour = std::get_if<QRgb>(&m_shown)) {
         const std::uint32_t pixel = (*colour & RGB_MASK) | (m_depth == AlphaDepth ? OpaqueAlpha : 0);
@@ -275,7 +277,7 @@ bool XcbDrawnArea::showImage(const QImage &image, Delivery delivery)
     if (m_host == XCB_NONE)
         follow();
     if (m_host == XCB_NONE || image.isNull() ||
-        XcbPixmapCache::instance().pixmap(*m_side, m_host, m_depth, image) == XCB_NONE) {
+        XcbPixmapCache::instance().pixmap(*m_side, m_root, m_depth, image) == XCB_NONE) {
         // Nothing of ours may then cover what the widget paints instead.
         m_shown = std::monostate();
         follow();

@@ -39,7 +39,7 @@ protected:
 
 private:
     XcbDrawnArea(std::shared_ptr<XcbSideConnection> side, QWidget *widget, const QMargins &margins,
-                 std::uint8_t depth);
+                 std::uint8_t depth, xcb_window_t root);
 
     // Makes, places, maps and unmaps the child window so that it matches the widget.
     void follow();
@@ -56,6 +56,9 @@ private:
     QPointer<QWidget> m_widget;
     QMargins m_margins;
     std::uint8_t m_depth;
+    // Pixmaps are made for the root window's screen: unlike Qt's window, it never goes away, so an image
+    // uploaded while Qt replaces its window is still good for the new one.
+    xcb_window_t m_root;
     QList<QPointer<QObject>> m_watched;
 
     // The widget's native window, which ours is a child of, and ours in its device pixels.
