@@ -1,11 +1,13 @@
 #include "xcbsideconnection.h"
 
 #include "applicationx11connection.h"
-#include "xcbrootreader.h"
+#include "mallocptr.h"
 
 #include <QtCore/qabstracteventdispatcher.h>
+#include <QtCore/qbytearray.h>
+#include <QtCore/qcoreapplication.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace Tintora {
@@ -14,20 +16,31 @@ namespace {
 
 quint64 nextSerial = 0;
 
-// Qt connects to the display its command line or DISPLAY names; the root window and the server's
-// identity tell whether a connection to DISPLAY reached the same one.
+// Followed by the process id: an atom name that no other process uses.
+constexpr char ProbeAtomPrefix[] = "_TINTORA_SIDE_CONNECTION_";
+
+// Qt connects to the display its command line or DISPLAY names, and another server may answer at
+// DISPLAY. Atoms belong to a server: a name that only this process uses, made over our connection, is
+// known to Qt's connection, under the same number, only when both reach the same server.
+bool reachTheSameServer(xcb_connection_t *ours, xcb_connection_t *qts)
+{
+    const QByteArray name = ProbeAtomPrefix + QByteArray::number(QCoreApplication::applicationPid());
+    const auto length = std::uint16_t(name.size());
+    const XcbReply<xcb_intern_atom_reply_t> made(
+        xcb_intern_atom_reply(ours, xcb_intern_atom(ours, false, length, name.constData()), nullptr));
+    if (!made || made->atom == XCB_ATOM_NONE)
+        return false;
+    const XcbReply<xcb_intern_atom_reply_t> known(
+        xcb_intern_atom_reply(qts, xcb_intern_atom(qts, true, length, name.constData()), nullptr));
+    return known && known->atom == made->atom;
+}
+
 XcbConnection connectToQtsServer(xcb_connection_t *qtConnection)
 {
     XcbConnection own(xcb_connect(nullptr, nullptr));
-    if (!own || xcb_connection_has_error(own.get()))
+    if (!own || xcb_connection_has_error(own.get()) || !reachTheSameServer(own.get(), qtConnection))
         return nullptr;
-    const xcb_setup_t *ours = xcb_get_setup(own.get());
-    const xcb_setup_t *qts = xcb_get_setup(qtConnection);
-    const bool sameServer =
-        XcbRootReader::defaultRoot(own.get()) == XcbRootReader::defaultRoot(qtConnection) &&
-        ours->release_number == qts->release_number && ours->vendor_len == qts->vendor_len &&
-        std::equal(xcb_setup_vendor(ours), xcb_setup_vendor(ours) + ours->vendor_len, xcb_setup_vendor(qts));
-    return sameServer ? std::move(own) : nullptr;
+    return own;
 }
 
 // The side connection while someone holds it.

@@ -10,6 +10,9 @@
 
 #include <QtCore/qbytearray.h>
 #include <QtCore/qlist.h>
+#include <QtCore/qprocess.h>
+#include <QtCore/qscopeguard.h>
+#include <QtCore/qtemporaryfile.h>
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qguiapplication_platform.h>
 #include <QtGui/qscreen.h>
@@ -35,6 +38,9 @@ constexpr std::size_t MaxPutImageBytes = 1 << 20;
 constexpr std::size_t PutImageHeaderBytes = 64;
 constexpr int BitsPerByte = 8;
 constexpr int BytesPerRequestUnit = 4;
+// How long a second Xvfb may take to answer, and how often to look.
+constexpr int ServerStartMs = 5000;
+constexpr int ServerPollMs = 50;
 
 QString describe(QRgb colour)
 {
@@ -62,12 +68,35 @@ private Q_SLOTS:
 
 private:
     bool paintPattern(QString *why);
+    // An Xvfb of the same size and depth on a free display, its name once it answers; empty if none.
+    QByteArray startAnotherServer(QProcess &process) const;
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_NONE;
     QSize m_rootSize;
     QPoint m_expectedPixel;
 };
+
+QByteArray TestXcbCapture::startAnotherServer(QProcess &process) const
+{
+    QTemporaryFile displayFile;
+    if (!displayFile.open())
+        return {};
+    // Xvfb picks a free display itself and writes its number where it is told.
+    process.setProgram(u"sh"_s);
+    process.setArguments({ u"-c"_s, u"exec Xvfb -displayfd 3 -screen 0 \"$1\" -nolisten tcp 3>\"$2\""_s,
+                           u"sh"_s, u"%1x%2x24"_s.arg(m_rootSize.width()).arg(m_rootSize.height()),
+                           displayFile.fileName() });
+    process.start();
+    if (!process.waitForStarted())
+        return {};
+    QByteArray number;
+    for (int waited = 0; number.isEmpty() && waited < ServerStartMs; waited += ServerPollMs) {
+        QTest::qWait(ServerPollMs);
+        number = displayFile.readAll().trimmed();
+    }
+    return number.isEmpty() ? QByteArray() : ':' + number;
+}
 
 bool TestXcbCapture::paintPattern(QString *why)
 {
@@ -206,9 +235,11 @@ void TestXcbCapture::samplesTheNamedPixel_data()
     QTest::addColumn<bool>("ownConnection");
 
     // The backend reads over a connection of its own to Qt's X server; where DISPLAY does not lead
-    // there, it shares Qt's.
+    // there, it shares Qt's. An empty display stands for another X server, alike in all but its
+    // pixels, started for the row.
     QTest::newRow("own connection") << qgetenv("DISPLAY") << true;
-    QTest::newRow("Qt's connection") << QByteArray(":65000") << false;
+    QTest::newRow("nothing at DISPLAY") << QByteArray(":65000") << false;
+    QTest::newRow("another X server at DISPLAY") << QByteArray() << false;
 }
 
 void TestXcbCapture::samplesTheNamedPixel()
@@ -216,6 +247,16 @@ void TestXcbCapture::samplesTheNamedPixel()
     QFETCH(QByteArray, display);
     QFETCH(bool, ownConnection);
 
+    QProcess other;
+    if (display.isEmpty()) {
+        display = startAnotherServer(other);
+        if (display.isEmpty())
+            QSKIP("cannot start a second Xvfb");
+    }
+    const auto stopOther = qScopeGuard([&other] {
+        other.terminate();
+        other.waitForFinished();
+    });
     const QByteArray qtDisplay = qgetenv("DISPLAY");
     qputenv("DISPLAY", display);
     const std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
