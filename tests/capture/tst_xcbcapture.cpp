@@ -248,15 +248,15 @@ void TestXcbCapture::samplesTheNamedPixel()
     QFETCH(bool, ownConnection);
 
     QProcess other;
+    const auto stopOther = qScopeGuard([&other] {
+        other.terminate();
+        other.waitForFinished();
+    });
     if (display.isEmpty()) {
         display = startAnotherServer(other);
         if (display.isEmpty())
             QSKIP("cannot start a second Xvfb");
     }
-    const auto stopOther = qScopeGuard([&other] {
-        other.terminate();
-        other.waitForFinished();
-    });
     const QByteArray qtDisplay = qgetenv("DISPLAY");
     qputenv("DISPLAY", display);
     const std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
