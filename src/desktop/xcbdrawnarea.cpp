@@ -2,6 +2,7 @@
 
 #include "applicationx11connection.h"
 #include "mallocptr.h"
+#include "xcbconnection.h"
 #include "xcbpixmapcache.h"
 #include "xcbsideconnection.h"
 
@@ -12,7 +13,6 @@
 #include <QtWidgets/qwidget.h>
 
 #include <array>
-#include <cstdlib>
 
 namespace Tintora {
 
@@ -74,7 +74,7 @@ QRect deviceRect(const QRect &rect, qreal ratio)
 void waitForApplicationRequests()
 {
     if (xcb_connection_t *qt = applicationX11Connection())
-        std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+        xcbRoundTrip(qt);
 }
 
 // Destroys a window that its parent may already have taken with it, without an error for that case.

@@ -109,8 +109,7 @@ void XcbSideConnection::setCarriesSamples(bool carries)
 
 void XcbSideConnection::sync()
 {
-    xcb_connection_t *connection = m_connection.get();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcbRoundTrip(m_connection.get());
 }
 
 void XcbSideConnection::flushPending()
