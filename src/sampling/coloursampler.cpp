@@ -1,8 +1,9 @@
 #include "coloursampler.h"
 
+#include "capturelog.h"
 #include "colourreport.h"
 #include "constants.h"
-#include "samplinglog.h"
+#include "reportlog.h"
 #include "screencapture.h"
 #include "wireformat.h"
 

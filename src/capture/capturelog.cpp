@@ -1,7 +1,6 @@
-#include "samplinglog.h"
+#include "capturelog.h"
 
 // Warnings are on by default, so failures reach stderr without any set-up.
 Q_LOGGING_CATEGORY(lcCapture, "tintora.capture", QtWarningMsg)
 // Which backend reads the screen is said once at start, so it is on by default too.
 Q_LOGGING_CATEGORY(lcCaptureChoice, "tintora.capture.backend", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcReport, "tintora.report", QtWarningMsg)

@@ -1,6 +1,6 @@
 #include "screencastportal.h"
 
-#include "samplinglog.h"
+#include "capturelog.h"
 
 #include <QtDBus/qdbusargument.h>
 #include <QtDBus/qdbuserror.h>

@@ -1,7 +1,5 @@
 #include "captureregion.h"
 
-#include "constants.h"
-
 namespace Tintora {
 
 namespace {

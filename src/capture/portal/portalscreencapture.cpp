@@ -1,7 +1,7 @@
 #include "portalscreencapture.h"
 
+#include "capturelog.h"
 #include "pipewirestream.h"
-#include "samplinglog.h"
 #include "screencastportal.h"
 
 #include <QtCore/qcoreapplication.h>

@@ -1,6 +1,6 @@
 #include "pipewirestream.h"
 
-#include "samplinglog.h"
+#include "capturelog.h"
 #include "streamframe.h"
 
 #include <pipewire/pipewire.h>

@@ -1,7 +1,7 @@
 #include "wlrscreencopycapture.h"
 
+#include "capturelog.h"
 #include "outputcopyregion.h"
-#include "samplinglog.h"
 #include "shmpixelformat.h"
 
 #include <QtCore/qcoreapplication.h>

@@ -2,6 +2,5 @@
 
 #include <QtCore/qloggingcategory.h>
 
-Q_DECLARE_LOGGING_CATEGORY(lcCapture)
-Q_DECLARE_LOGGING_CATEGORY(lcCaptureChoice)
+// Sending the reports: where they go, and sends that fail.
 Q_DECLARE_LOGGING_CATEGORY(lcReport)

@@ -6,6 +6,12 @@
 
 namespace Tintora {
 
+// The capture region starts at 40 % of the main screen's width and height and spans a fifth of each.
+inline constexpr double CaptureOriginFraction = 0.4;
+inline constexpr double CaptureSizeDivisor = 5.0;
+// The sampled pixel sits at half the captured picture's width and height.
+inline constexpr double PictureCentreFraction = 0.5;
+
 // The central fifth of the main screen, in points relative to the screen's top-left corner.
 struct CaptureRegion
 {

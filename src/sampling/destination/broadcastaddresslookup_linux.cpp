@@ -3,7 +3,7 @@
 #include "defaultroute.h"
 #include "filedescriptor.h"
 #include "interfacescan.h"
-#include "samplinglog.h"
+#include "reportlog.h"
 
 #include <QtCore/qabstracteventdispatcher.h>
 #include <QtCore/qsocketnotifier.h>

@@ -1,9 +1,9 @@
 #include "xcbscreencapture.h"
 
 #include "applicationx11connection.h"
+#include "capturelog.h"
 #include "captureregion.h"
 #include "mallocptr.h"
-#include "samplinglog.h"
 
 #include <QtCore/qbytearray.h>
 #include <QtCore/qcoreapplication.h>

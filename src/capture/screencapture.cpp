@@ -1,8 +1,8 @@
 #include "screencapture.h"
 
 #include "capturebackend.h"
+#include "capturelog.h"
 #include "qtscreencapture.h"
-#include "samplinglog.h"
 #include "tintora-config.h"
 #include "unavailablecapture.h"
 

@@ -1,0 +1,4 @@
+#include "reportlog.h"
+
+// Warnings are on by default, so failures reach stderr without any set-up.
+Q_LOGGING_CATEGORY(lcReport, "tintora.report", QtWarningMsg)
