@@ -85,15 +85,15 @@ QString ForwardTarget::displayName() const
         return u"%1://%2:%3?leds=%4"_s.arg(QLatin1StringView(DdpScheme), hostText(host)).arg(port).arg(leds);
     case Kind::Mqtt: {
         QStringList options;
-        for (const auto &[key, path] : { std::pair { MqttsCaFileOption, &caFile },
-                                         std::pair { MqttsCertFileOption, &certFile },
-                                         std::pair { MqttsKeyFileOption, &keyFile } }) {
+        for (const auto &[key, path] :
+             { std::pair { MqttsCaFileOption, &caFile }, std::pair { MqttsCertFileOption, &certFile },
+               std::pair { MqttsKeyFileOption, &keyFile } }) {
             if (!path->isEmpty())
                 options << QLatin1StringView(key) + u'=' + *path;
         }
         return u"%1://%2%3:%4/%5%6"_s
-            .arg(QLatin1StringView(tls ? MqttsScheme : MqttScheme),
-                 user.isEmpty() ? QString() : user + u'@', hostText(host))
+            .arg(QLatin1StringView(tls ? MqttsScheme : MqttScheme), user.isEmpty() ? QString() : user + u'@',
+                 hostText(host))
             .arg(port)
             .arg(topic, options.isEmpty() ? QString() : u'?' + options.join(u'&'));
     }
@@ -118,8 +118,9 @@ ForwardTargetParse parseForwardTarget(const QString &text)
 {
     const QString shown = u"\"%1\""_s.arg(text);
     if (!text.contains(u"://"_s))
-        return failure(u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N, mqtt://HOST/TOPIC "
-                       "or mqtts://HOST/TOPIC"_s.arg(shown));
+        return failure(
+            u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N, mqtt://HOST/TOPIC "
+            "or mqtts://HOST/TOPIC"_s.arg(shown));
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return failure(u"%1 is not a valid URL: %2"_s.arg(shown, url.errorString()));

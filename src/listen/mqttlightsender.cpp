@@ -133,19 +133,20 @@ bool MqttLightSender::setUpTls()
             return false;
         }
     }
-    const auto optional = [](const QString &path) { return path.isEmpty() ? QByteArray() : QFile::encodeName(path); };
-    const QByteArray caFile = optional(m_target.caFile);
-    const QByteArray certFile = optional(m_target.certFile);
-    const QByteArray keyFile = optional(m_target.keyFile);
+    const auto encoded = [](const QString &path) {
+        return path.isEmpty() ? QByteArray() : QFile::encodeName(path);
+    };
+    const QByteArray caFile = encoded(m_target.caFile);
+    const QByteArray certFile = encoded(m_target.certFile);
+    const QByteArray keyFile = encoded(m_target.keyFile);
     // Without a CA file of its own, the broker must prove itself to one of the system's CAs.
     const int set = mosquitto_tls_set(m_client, caFile.isEmpty() ? nullptr : caFile.constData(),
                                       caFile.isEmpty() ? SystemCaDirectory : nullptr,
                                       certFile.isEmpty() ? nullptr : certFile.constData(),
                                       keyFile.isEmpty() ? nullptr : keyFile.constData(), &refusePassphrase);
     // The certificate is verified and the host name checked; nothing here ever turns either off.
-    const int options = set == MOSQ_ERR_SUCCESS
-        ? mosquitto_tls_opts_set(m_client, MqttTlsVerifyPeer, nullptr, nullptr)
-        : set;
+    const int options =
+        set == MOSQ_ERR_SUCCESS ? mosquitto_tls_opts_set(m_client, MqttTlsVerifyPeer, nullptr, nullptr) : set;
     const int insecure = options == MOSQ_ERR_SUCCESS ? mosquitto_tls_insecure_set(m_client, false) : options;
     if (insecure != MOSQ_ERR_SUCCESS) {
         fail(u"cannot set up TLS: %1; nothing is sent to this broker"_s.arg(
@@ -175,7 +176,8 @@ void MqttLightSender::connectTo(const QHostAddress &address)
         const int result =
             mosquitto_connect_async(m_client, host.constData(), m_target.port, MqttKeepAliveSeconds);
         if (result != MOSQ_ERR_SUCCESS)
-            fail(u"cannot connect to the broker: %1"_s.arg(QString::fromLocal8Bit(mosquitto_strerror(result))));
+            fail(u"cannot connect to the broker: %1"_s.arg(
+                QString::fromLocal8Bit(mosquitto_strerror(result))));
         return;
     }
     // The name the broker's certificate must carry is the one the user gave: libmosquitto checks the
@@ -183,8 +185,8 @@ void MqttLightSender::connectTo(const QHostAddress &address)
     // again, which can block. The name has just resolved, which makes that quick.
     if (m_connector.joinable())
         return;
-    const QByteArray host = QUrl::toAce(m_target.host).isEmpty() ? m_target.host.toLatin1()
-                                                                 : QUrl::toAce(m_target.host);
+    const QByteArray host =
+        QUrl::toAce(m_target.host).isEmpty() ? m_target.host.toLatin1() : QUrl::toAce(m_target.host);
     m_connector = std::thread([this, host] {
         const int result =
             mosquitto_connect_async(m_client, host.constData(), m_target.port, MqttKeepAliveSeconds);

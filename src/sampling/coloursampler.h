@@ -18,8 +18,9 @@ class ScreenCapture;
 
 // The sampling and reporting cycle of the main window: a 125 ms tick that keeps trying to join the
 // multicast group until it succeeds and, while switched on, samples the screen and broadcasts the
-// colour as a report, twice per tick. Once joined, the tick rests while sampling is off. It owns the run state, the timer and the report socket; it
-// tells its window what to show through signals and never touches a widget.
+// colour as a report, twice per tick. Once joined, the tick rests while sampling is off. It owns the run
+// state, the timer and the report socket; it tells its window what to show through signals and never touches
+// a widget.
 class ColourSampler : public QObject
 {
     Q_OBJECT

@@ -112,10 +112,10 @@ void TestForwardTarget::acceptedTls_data()
     QTest::newRow("mqtts user, password, port")
         << u"MQTTS://ha:pw@Broker.LAN:9883/t"_s << u"broker.lan"_s << 9883 << u"ha"_s << u"pw"_s << u"t"_s
         << QString() << QString() << QString() << u"mqtts://ha@broker.lan:9883/t"_s;
-    QTest::newRow("mqtts own CA")
-        << u"mqtts://10.0.0.5/t?cafile=/etc/tintora/ca.pem"_s << u"10.0.0.5"_s << 8883 << QString()
-        << QString() << u"t"_s << u"/etc/tintora/ca.pem"_s << QString() << QString()
-        << u"mqtts://10.0.0.5:8883/t?cafile=/etc/tintora/ca.pem"_s;
+    QTest::newRow("mqtts own CA") << u"mqtts://10.0.0.5/t?cafile=/etc/tintora/ca.pem"_s << u"10.0.0.5"_s
+                                  << 8883 << QString() << QString() << u"t"_s << u"/etc/tintora/ca.pem"_s
+                                  << QString() << QString()
+                                  << u"mqtts://10.0.0.5:8883/t?cafile=/etc/tintora/ca.pem"_s;
     QTest::newRow("mqtts client certificate, options in any order")
         << u"mqtts://broker/t?keyfile=me.key&certfile=me.pem&cafile=ca.pem"_s << u"broker"_s << 8883
         << QString() << QString() << u"t"_s << u"ca.pem"_s << u"me.pem"_s << u"me.key"_s
@@ -195,9 +195,10 @@ void TestForwardTarget::rejected_data()
     QTest::newRow("mqtt with query") << u"mqtt://broker/t?qos=1"_s << u"no \"?\" options"_s;
     QTest::newRow("mqtt password without user") << u"mqtt://:pw@broker/t"_s << u"needs a user"_s;
     QTest::newRow("mqtts without topic") << u"mqtts://broker?cafile=ca.pem"_s << u"names no topic"_s;
-    QTest::newRow("mqtts unknown option") << u"mqtts://broker/t?insecure=1"_s
-                                          << u"unknown option \"insecure\" for mqtts://"_s;
-    QTest::newRow("mqtts cafile twice") << u"mqtts://broker/t?cafile=a&cafile=b"_s << u"cafile is given twice"_s;
+    QTest::newRow("mqtts unknown option")
+        << u"mqtts://broker/t?insecure=1"_s << u"unknown option \"insecure\" for mqtts://"_s;
+    QTest::newRow("mqtts cafile twice")
+        << u"mqtts://broker/t?cafile=a&cafile=b"_s << u"cafile is given twice"_s;
     QTest::newRow("mqtts empty cafile") << u"mqtts://broker/t?cafile="_s << u"cafile needs the path"_s;
     QTest::newRow("mqtts cafile without value") << u"mqtts://broker/t?cafile"_s << u"cafile needs the path"_s;
     QTest::newRow("mqtts NUL in a path") << u"mqtts://broker/t?cafile=a%00b"_s << u"cafile needs the path"_s;

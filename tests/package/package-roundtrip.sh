@@ -34,6 +34,7 @@ lintian_report=$(lintian --display-info --fail-on error,warning "$deb") || {
     fail "lintian found errors or warnings"
 }
 echo "$lintian_report"
+# shellcheck disable=SC2016 # expanded by the inner shell
 check "lintian shows no hardening tag" bash -c '! grep -q "hardening-" <<<"$1"' - "$lintian_report"
 
 # What the package holds, to check after the purge that none of it is left.

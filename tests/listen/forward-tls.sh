@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# tintora-listen --forward to mqtts:// targets against a real mosquitto broker with TLS listeners, in
+# private network namespaces. The test makes its own certificate authority, a broker certificate for
+# broker.test (and the broker's address), a client certificate from the same CA, and a second CA that
+# signed nothing the broker shows. One tintora-listen forwards to every target at once:
+#   good CA, host name on the certificate          colours arrive
+#   client certificate where the broker needs one  colours arrive
+#   a CA that did not sign the broker's certificate  nothing published, one warning
+#   a host name the certificate does not carry       nothing published, one warning
+#   no client certificate where the broker needs one nothing published, one warning
+#   the system's CA store (by default)               nothing published, one warning: the test's CA is
+#                                                    none of the system's
+# What arrives is read with mosquitto_sub --cafile. Every connection stays inside the namespaces.
+#
+# usage: forward-tls.sh TINTORA_LISTEN
+# shellcheck disable=SC2046 # the colour list is split into one argument per report on purpose
+set -uo pipefail
+
+listen=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/script-lib.sh
+. "$here/../support/script-lib.sh"
+
+port=8345
+for tool in python3 mosquitto mosquitto_sub openssl; do
+    if ! command -v $tool >/dev/null; then
+        echo "SKIP: $tool is needed (Debian packages python3, mosquitto, mosquitto-clients, openssl); nothing was sent"
+        exit 77
+    fi
+done
+enter_namespaces || exit $?
+start_cleanup
+# The receiver's own name resolution, written below.
+# shellcheck disable=SC2317 # called by the exit trap
+after_cleanup() { rm -rf "/etc/netns/$NETNS_RX"; }
+
+fail() {
+    echo "FAIL: $*"
+    for f in "$work"/*.log "$work"/*.err "$work"/*.sub; do
+        [ -f "$f" ] || continue
+        echo "--- $(basename "$f")"
+        tail -c 6000 "$f" | cat -v
+    done
+    exit 1
+}
+
+tx=(ip netns exec "$NETNS_TX")
+rx=(ip netns exec "$NETNS_RX")
+wait_for() { # wait_for DESCRIPTION COMMAND...: up to 10 s
+    local what=$1
+    shift
+    for _ in $(seq 200); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    fail "timed out waiting for $what"
+}
+tx_listening_tcp() { [ "$("${tx[@]}" ss -Hltn "sport = :$1" | wc -l)" -ge 1 ]; }
+rx_listening_udp() { [ "$("${rx[@]}" ss -Hlun "sport = :$1" | wc -l)" -ge 1 ]; }
+
+echo "== certificates"
+pki=$work/pki
+mkdir "$pki"
+make_ca() { # NAME
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tintora test $1" \
+        -keyout "$pki/$1.key" -out "$pki/$1.pem" 2>>"$work/openssl.log" || fail "openssl: CA $1"
+}
+make_cert() { # NAME CA EXTENSIONS
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=$1" -keyout "$pki/$1.key" -out "$pki/$1.csr" \
+        2>>"$work/openssl.log" || fail "openssl: request $1"
+    printf '%s\n' "$3" >"$pki/$1.ext"
+    openssl x509 -req -in "$pki/$1.csr" -CA "$pki/$2.pem" -CAkey "$pki/$2.key" -CAcreateserial -days 2 \
+        -extfile "$pki/$1.ext" -out "$pki/$1.pem" 2>>"$work/openssl.log" || fail "openssl: certificate $1"
+}
+make_ca ca
+make_ca other-ca
+make_cert broker ca "subjectAltName=DNS:broker.test,IP:$NETNS_TX_ADDR
+extendedKeyUsage=serverAuth"
+make_cert client ca "extendedKeyUsage=clientAuth"
+# The broker drops its privileges; it must still read its key.
+chmod 755 "$work" "$pki"
+chmod 644 "$pki"/*
+
+echo "== broker: TLS on 8883, and on 8884 with client certificates required"
+cat >"$work/broker.conf" <<CONF
+per_listener_settings false
+allow_anonymous true
+persistence false
+listener 8883 $NETNS_TX_ADDR
+cafile $pki/ca.pem
+certfile $pki/broker.pem
+keyfile $pki/broker.key
+listener 8884 $NETNS_TX_ADDR
+cafile $pki/ca.pem
+certfile $pki/broker.pem
+keyfile $pki/broker.key
+require_certificate true
+CONF
+"${tx[@]}" mosquitto -c "$work/broker.conf" >"$work/broker.log" 2>&1 &
+pids+=("$!")
+wait_for "the broker on 8883" tx_listening_tcp 8883
+wait_for "the broker on 8884" tx_listening_tcp 8884
+"${tx[@]}" mosquitto_sub -h "$NETNS_TX_ADDR" -p 8883 --cafile "$pki/ca.pem" -t 'tls/#' -F '%t %p' \
+    >"$work/all.sub" 2>"$work/sub.err" &
+pids+=("$!")
+
+# broker.test and other.test both name the broker; only the first is on its certificate. A resolver
+# that asks the other namespace, where nothing answers, keeps any other lookup inside.
+mkdir -p "/etc/netns/$NETNS_RX"
+printf '127.0.0.1 localhost\n%s broker.test other.test\n' "$NETNS_TX_ADDR" >"/etc/netns/$NETNS_RX/hosts"
+printf 'nameserver %s\n' "$NETNS_TX_ADDR" >"/etc/netns/$NETNS_RX/resolv.conf"
+
+echo "== one tintora-listen, every case at once"
+"${rx[@]}" "$listen" --json \
+    --forward "mqtts://broker.test/tls/good?cafile=$pki/ca.pem" \
+    --forward "mqtts://broker.test:8884/tls/client?cafile=$pki/ca.pem&certfile=$pki/client.pem&keyfile=$pki/client.key" \
+    --forward "mqtts://broker.test/tls/wrong-ca?cafile=$pki/other-ca.pem" \
+    --forward "mqtts://other.test/tls/wrong-host?cafile=$pki/ca.pem" \
+    --forward "mqtts://broker.test:8884/tls/no-client-cert?cafile=$pki/ca.pem" \
+    --forward "mqtts://broker.test/tls/system-cas" \
+    >"$work/listen.out" 2>"$work/listen.err" &
+listen_pid=$!
+pids+=("$listen_pid")
+wait_for "tintora-listen" rx_listening_udp $port
+sleep 0.5
+# A colour a tick for 5 s: long enough for libmosquitto to retry the failing ones a few times.
+"${tx[@]}" python3 "$here/send-reports.py" "$NETNS_BROADCAST" $port 0.125 \
+    $(for i in $(seq 40); do printf '%d,50,9 ' "$i"; done) || fail "sender failed"
+sleep 0.5
+kill -INT "$listen_pid"
+status=0
+wait_for_exit "$listen_pid" 10 || status=$?
+[ "$status" -eq 0 ] || fail "tintora-listen exited with status $status"
+
+count() { grep -c -- "$@" || true; }
+for topic in good client; do
+    n=$(count "^tls/$topic {\"r\":" "$work/all.sub")
+    echo "tls/$topic: $n colours arrived"
+    [ "$n" -ge 20 ] || fail "tls/$topic: only $n colours arrived"
+    [ "$(count "tls/$topic" "$work/listen.err")" -eq 0 ] || fail "tls/$topic warned although it works"
+done
+for topic in wrong-ca wrong-host no-client-cert system-cas; do
+    [ "$(count "^tls/$topic " "$work/all.sub")" -eq 0 ] || fail "tls/$topic: something was published"
+    warnings=$(count "tls/$topic.*TLS with the broker failed" "$work/listen.err")
+    echo "tls/$topic: nothing published, $warnings warning(s): $(grep -m1 "tls/$topic" "$work/listen.err")"
+    [ "$warnings" -eq 1 ] || fail "tls/$topic: $warnings TLS warnings, not one"
+    [ "$(count "tls/$topic" "$work/listen.err")" -eq 1 ] || fail "tls/$topic: more than one warning"
+done
+echo "PASS"
