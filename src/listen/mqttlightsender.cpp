@@ -48,13 +48,19 @@ int refusePassphrase(char *, int, int, void *)
     return 0;
 }
 
-// What OpenSSL's error line says, without its codes: "OpenSSL Error[0]: error:0A000086:SSL
-// routines::certificate verify failed" becomes "certificate verify failed".
-QString opensslReason(const char *message)
+// The reason in one of libmosquitto's error lines, without its codes and decoration: "OpenSSL
+// Error[0]: error:0A000086:SSL routines::certificate verify failed" becomes "certificate verify
+// failed", "Error: host name verification failed." becomes "host name verification failed".
+QString tlsReason(const char *message)
 {
-    const QString text = QString::fromLocal8Bit(message);
-    const qsizetype codes = text.lastIndexOf(u"::"_s);
-    return codes < 0 ? text : text.sliced(codes + 2);
+    QString text = QString::fromLocal8Bit(message).trimmed();
+    if (const qsizetype codes = text.lastIndexOf(u"::"_s); codes >= 0)
+        text = text.sliced(codes + 2);
+    if (text.startsWith(u"Error: "_s))
+        text = text.sliced(7);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
 }
 
 } // namespace
@@ -205,7 +211,7 @@ void MqttLightSender::onLog(mosquitto *, void *self, int level, const char *mess
     if (level != MOSQ_LOG_ERR)
         return;
     auto *sender = static_cast<MqttLightSender *>(self);
-    const QString reason = opensslReason(message);
+    const QString reason = tlsReason(message);
     QMetaObject::invokeMethod(
         sender,
         [sender, reason] {
