@@ -14,7 +14,7 @@ fi
 
 failed=0
 for program in "$@"; do
-    report=$(hardening-check --color=never "$program" 2>&1)
+    report=$(hardening-check "$program" 2>&1)
     echo "$report"
     # check LABEL: the line "LABEL: yes..." must be there
     check() {
