@@ -231,10 +231,12 @@ private Q_SLOTS:
         const int attempts = joins.size();
         m_sampler->Button_Start_Pressed();
         QTest::qWait(int(SeveralTicks.count()));
+        // Stopped and joined: the tick rests.
+        QVERIFY(!m_sampler->isTicking());
         m_sampler->Button_Start_Pressed();
         QTest::qWait(int(SeveralTicks.count()));
         QCOMPARE(joins.size(), attempts);
-        QVERIFY(!m_sampler->isTicking());
+        QVERIFY(m_sampler->isTicking());
     }
 
     void failuresSkipTicksAndAreReportedOnce_data()
