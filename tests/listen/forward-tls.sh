@@ -10,6 +10,8 @@
 #   no client certificate where the broker needs one nothing published, one warning
 #   the system's CA store (by default)               nothing published, one warning: the test's CA is
 #                                                    none of the system's
+#   a user whose password comes from --mqtt-password-file  colours arrive
+#   the same user with a wrong password in the URL   nothing published, one warning
 # What arrives is read with mosquitto_sub --cafile. Every connection stays inside the namespaces.
 #
 # usage: forward-tls.sh TINTORA_LISTEN
@@ -22,7 +24,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/script-lib.sh"
 
 port=8345
-for tool in python3 mosquitto mosquitto_sub openssl; do
+for tool in python3 mosquitto mosquitto_sub mosquitto_passwd openssl; do
     if ! command -v $tool >/dev/null; then
         echo "SKIP: $tool is needed (Debian packages python3, mosquitto, mosquitto-clients, openssl); nothing was sent"
         exit 77
@@ -81,10 +83,16 @@ make_cert client ca "extendedKeyUsage=clientAuth"
 chmod 755 "$work" "$pki"
 chmod 644 "$pki"/*
 
-echo "== broker: TLS on 8883, and on 8884 with client certificates required"
+echo "== broker: TLS on 8883, and on 8884 with client certificates required; one user with a password"
+password=$(openssl rand -hex 12)
+printf '%s\n' "$password" >"$work/password"
+mosquitto_passwd -b -c "$work/passwords" tintora "$password" || fail "mosquitto_passwd"
+chmod 644 "$work/passwords"
+# Anonymous clients are let in; a client that names a user must give the right password.
 cat >"$work/broker.conf" <<CONF
 per_listener_settings false
 allow_anonymous true
+password_file $work/passwords
 persistence false
 listener 8883 $NETNS_TX_ADDR
 cafile $pki/ca.pem
@@ -111,13 +119,15 @@ printf '127.0.0.1 localhost\n%s broker.test other.test\n' "$NETNS_TX_ADDR" >"/et
 printf 'nameserver %s\n' "$NETNS_TX_ADDR" >"/etc/netns/$NETNS_RX/resolv.conf"
 
 echo "== one tintora-listen, every case at once"
-"${rx[@]}" "$listen" --json \
+"${rx[@]}" "$listen" --json --mqtt-password-file "$work/password" \
     --forward "mqtts://broker.test/tls/good?cafile=$pki/ca.pem" \
     --forward "mqtts://broker.test:8884/tls/client?cafile=$pki/ca.pem&certfile=$pki/client.pem&keyfile=$pki/client.key" \
     --forward "mqtts://broker.test/tls/wrong-ca?cafile=$pki/other-ca.pem" \
     --forward "mqtts://other.test/tls/wrong-host?cafile=$pki/ca.pem" \
     --forward "mqtts://broker.test:8884/tls/no-client-cert?cafile=$pki/ca.pem" \
     --forward "mqtts://broker.test/tls/system-cas" \
+    --forward "mqtts://tintora@broker.test/tls/password?cafile=$pki/ca.pem" \
+    --forward "mqtts://tintora:wrong@broker.test/tls/wrong-password?cafile=$pki/ca.pem" \
     >"$work/listen.out" 2>"$work/listen.err" &
 listen_pid=$!
 pids+=("$listen_pid")
@@ -133,7 +143,7 @@ wait_for_exit "$listen_pid" 10 || status=$?
 [ "$status" -eq 0 ] || fail "tintora-listen exited with status $status"
 
 count() { grep -c -- "$@" || true; }
-for topic in good client; do
+for topic in good client password; do
     n=$(count "^tls/$topic {\"r\":" "$work/all.sub")
     echo "tls/$topic: $n colours arrived"
     [ "$n" -ge 20 ] || fail "tls/$topic: only $n colours arrived"
@@ -146,4 +156,10 @@ for topic in wrong-ca wrong-host no-client-cert system-cas; do
     [ "$warnings" -eq 1 ] || fail "tls/$topic: $warnings TLS warnings, not one"
     [ "$(count "tls/$topic" "$work/listen.err")" -eq 1 ] || fail "tls/$topic: more than one warning"
 done
+[ "$(count "^tls/wrong-password " "$work/all.sub")" -eq 0 ] || fail "tls/wrong-password: something was published"
+warnings=$(count "tls/wrong-password.*refused" "$work/listen.err")
+echo "tls/wrong-password: nothing published, $warnings warning(s): $(grep -m1 "tls/wrong-password" "$work/listen.err")"
+[ "$warnings" -eq 1 ] || fail "tls/wrong-password: $warnings warnings, not one"
+# The password never shows.
+! grep -q -- "$password" "$work/listen.err" "$work/listen.out" || fail "the password was printed"
 echo "PASS"
