@@ -82,8 +82,11 @@ MqttLightSender::MqttLightSender(const ForwardTarget &target, bool haDiscovery, 
     , m_topic(target.topic.toUtf8())
     , m_haDiscovery(haDiscovery)
     , m_resolver(target.host, this)
+    , m_tlsRetryDelay(MqttReconnectDelaySeconds)
 {
     acquireLibrary();
+    m_tlsRetry.setSingleShot(true);
+    connect(&m_tlsRetry, &QTimer::timeout, this, &MqttLightSender::reconnectAfterTlsFailure);
     connect(&m_resolver, &HostResolver::resolved, this, &MqttLightSender::connectTo);
     connect(&m_resolver, &HostResolver::failed, this, &MqttLightSender::fail);
 }
@@ -105,11 +108,19 @@ MqttLightSender::~MqttLightSender()
 
 void MqttLightSender::start()
 {
+    if (!createClient())
+        return;
+    // libmosquitto would resolve a name in the calling thread and block it: it gets an address.
+    m_resolver.start();
+}
+
+bool MqttLightSender::createClient()
+{
     // A random client id with a clean session: nothing of an earlier run is wanted.
     m_client = mosquitto_new(nullptr, true, this);
     if (!m_client) {
         fail(u"cannot create an MQTT client"_s);
-        return;
+        return false;
     }
     if (!m_target.user.isEmpty()) {
         const QByteArray user = m_target.user.toUtf8();
@@ -120,11 +131,7 @@ void MqttLightSender::start()
     mosquitto_reconnect_delay_set(m_client, MqttReconnectDelaySeconds, MqttReconnectDelayMaxSeconds, false);
     mosquitto_connect_callback_set(m_client, &MqttLightSender::onConnect);
     mosquitto_disconnect_callback_set(m_client, &MqttLightSender::onDisconnect);
-    if (m_target.tls && !setUpTls())
-        return;
-
-    // libmosquitto would resolve a name in the calling thread and block it: it gets an address.
-    m_resolver.start();
+    return !m_target.tls || setUpTls();
 }
 
 bool MqttLightSender::setUpTls()
@@ -213,12 +220,38 @@ void MqttLightSender::onLog(mosquitto *, void *self, int level, const char *mess
     auto *sender = static_cast<MqttLightSender *>(self);
     const QString reason = tlsReason(message);
     QMetaObject::invokeMethod(
-        sender,
-        [sender, reason] {
-            sender->fail(u"TLS with the broker failed: %1; nothing is published to it until a connection "
-                         "with a verified certificate succeeds"_s.arg(reason));
-        },
-        Qt::QueuedConnection);
+        sender, [sender, reason] { sender->tlsFailed(reason); }, Qt::QueuedConnection);
+}
+
+void MqttLightSender::tlsFailed(const QString &reason)
+{
+    fail(u"TLS with the broker failed: %1; nothing is published to it until a connection with a verified "
+         "certificate succeeds"_s.arg(reason));
+    // One failure can come as several lines: one retry for them all.
+    if (m_tlsRetry.isActive())
+        return;
+    m_tlsRetry.start(m_tlsRetryDelay);
+    m_tlsRetryDelay = std::min(m_tlsRetryDelay + std::chrono::seconds(MqttReconnectDelaySeconds),
+                               std::chrono::seconds(MqttReconnectDelayMaxSeconds));
+}
+
+void MqttLightSender::reconnectAfterTlsFailure()
+{
+    if (m_connected)
+        return;
+    // Whatever is left of the last try ends first: the loop thread leaves once disconnected. A client
+    // that was told to disconnect would make a new loop thread leave at once: a fresh one takes over.
+    mosquitto_disconnect(m_client);
+    if (m_connector.joinable())
+        m_connector.join();
+    if (m_loopRunning) {
+        mosquitto_loop_stop(m_client, false);
+        m_loopRunning = false;
+    }
+    mosquitto_destroy(m_client);
+    m_client = nullptr;
+    if (createClient())
+        connectTo(QHostAddress());
 }
 
 void MqttLightSender::onConnect(mosquitto *, void *self, int result)
@@ -248,6 +281,7 @@ void MqttLightSender::connected(int result)
         return;
     }
     qCDebug(lcForward, "%s: connected to the broker", qPrintable(name()));
+    m_tlsRetryDelay = std::chrono::seconds(MqttReconnectDelaySeconds);
     succeed(u"connected to the broker, forwarding again"_s);
     if (m_haDiscovery) {
         // On every connect: a broker that restarted without persistence has forgotten it.
@@ -264,7 +298,14 @@ void MqttLightSender::connected(int result)
 
 void MqttLightSender::disconnected(const QString &reason)
 {
-    if (!reason.isEmpty())
+    if (reason.isEmpty())
+        return;
+    // Over TLS a broker that refuses the client's certificate (or gets none) may only close the
+    // connection: the TLS log line with the reason can come after this, or not at all.
+    if (m_target.tls)
+        fail(u"no TLS connection to the broker: %1; nothing is published to it until a connection with a "
+             "verified certificate succeeds; reconnecting"_s.arg(reason));
+    else
         fail(u"no connection to the broker: %1; reconnecting"_s.arg(reason));
 }
 

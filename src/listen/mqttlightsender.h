@@ -5,8 +5,10 @@
 #include "lightsender.h"
 
 #include <QtCore/qbytearray.h>
+#include <QtCore/qtimer.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 class QHostAddress;
@@ -34,8 +36,12 @@ private:
     static void onDisconnect(mosquitto *client, void *self, int result);
     static void onLog(mosquitto *client, void *self, int level, const char *message);
 
+    // The client with its settings, callbacks and TLS; false (and said) when it cannot be made.
+    bool createClient();
     bool setUpTls();
     void connectTo(const QHostAddress &address);
+    void tlsFailed(const QString &reason);
+    void reconnectAfterTlsFailure();
     void connected(int result);
     void disconnected(const QString &reason);
 
@@ -50,6 +56,10 @@ private:
     // Over TLS libmosquitto is given the host's name, which its certificate check needs, and resolves
     // it itself, blocking: that first connect runs in this thread of its own.
     std::thread m_connector;
+    // libmosquitto's thread gives up after a failed handshake: the next try is started from here, with
+    // the back-off libmosquitto uses for other failures (1 s, 2 s, 3 s ... up to 8 s).
+    QTimer m_tlsRetry;
+    std::chrono::seconds m_tlsRetryDelay;
 };
 
 } // namespace Tintora

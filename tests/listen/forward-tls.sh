@@ -142,20 +142,31 @@ status=0
 wait_for_exit "$listen_pid" 10 || status=$?
 [ "$status" -eq 0 ] || fail "tintora-listen exited with status $status"
 
-count() { grep -c -- "$@" || true; }
+count() { grep -c "$@" || true; }
 for topic in good client password; do
     n=$(count "^tls/$topic {\"r\":" "$work/all.sub")
     echo "tls/$topic: $n colours arrived"
     [ "$n" -ge 20 ] || fail "tls/$topic: only $n colours arrived"
     [ "$(count "tls/$topic" "$work/listen.err")" -eq 0 ] || fail "tls/$topic warned although it works"
 done
+# The reason is OpenSSL's where libmosquitto logs it; a broker that refuses a client without a
+# certificate may instead only close the connection, and then that is the warning.
+declare -A reason=([wrong-ca]="TLS with the broker failed: certificate verify failed"
+    [wrong-host]="TLS with the broker failed: host name verification failed"
+    [no-client-cert]="(TLS with the broker failed: tlsv13 alert certificate required|no TLS connection to the broker)"
+    [system-cas]="TLS with the broker failed: certificate verify failed")
 for topic in wrong-ca wrong-host no-client-cert system-cas; do
     [ "$(count "^tls/$topic " "$work/all.sub")" -eq 0 ] || fail "tls/$topic: something was published"
-    warnings=$(count "tls/$topic.*TLS with the broker failed" "$work/listen.err")
+    warnings=$(count -E "tls/$topic.*${reason[$topic]}" "$work/listen.err")
     echo "tls/$topic: nothing published, $warnings warning(s): $(grep -m1 "tls/$topic" "$work/listen.err")"
-    [ "$warnings" -eq 1 ] || fail "tls/$topic: $warnings TLS warnings, not one"
+    [ "$warnings" -eq 1 ] || fail "tls/$topic: $warnings warnings that say why, not one"
     [ "$(count "tls/$topic" "$work/listen.err")" -eq 1 ] || fail "tls/$topic: more than one warning"
 done
+# libmosquitto gives up after a failed handshake; tintora-listen tries again, 1 s, then 2 s later:
+# each of the four failing targets tried at least twice in the 5 s of colours.
+tries=$(count -E "New connection from $NETNS_RX_ADDR:[0-9]+ on port" "$work/broker.log")
+echo "the broker saw $tries connections from tintora-listen"
+[ "$tries" -ge 12 ] || fail "only $tries connections: the failing targets were not tried again"
 [ "$(count "^tls/wrong-password " "$work/all.sub")" -eq 0 ] || fail "tls/wrong-password: something was published"
 warnings=$(count "tls/wrong-password.*refused" "$work/listen.err")
 echo "tls/wrong-password: nothing published, $warnings warning(s): $(grep -m1 "tls/wrong-password" "$work/listen.err")"
