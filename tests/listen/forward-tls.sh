@@ -12,6 +12,8 @@
 #                                                    none of the system's
 #   a user whose password comes from --mqtt-password-file  colours arrive
 #   the same user with a wrong password in the URL   nothing published, one warning
+#   a second broker whose certificate is first from the wrong CA, then, restarted, from the right one:
+#                                                    one warning, then "forwarding again" and colours
 # What arrives is read with mosquitto_sub --cafile. Every connection stays inside the namespaces.
 #
 # usage: forward-tls.sh TINTORA_LISTEN
@@ -38,7 +40,7 @@ after_cleanup() { rm -rf "/etc/netns/$NETNS_RX"; }
 
 fail() {
     echo "FAIL: $*"
-    for f in "$work"/*.log "$work"/*.err "$work"/*.sub; do
+    for f in "$work"/*.log "$work"/*.err; do
         [ -f "$f" ] || continue
         echo "--- $(basename "$f")"
         tail -c 6000 "$f" | cat -v
@@ -79,6 +81,8 @@ make_ca other-ca
 make_cert broker ca "subjectAltName=DNS:broker.test,IP:$NETNS_TX_ADDR
 extendedKeyUsage=serverAuth"
 make_cert client ca "extendedKeyUsage=clientAuth"
+make_cert impostor other-ca "subjectAltName=DNS:broker.test,IP:$NETNS_TX_ADDR
+extendedKeyUsage=serverAuth"
 # The broker drops its privileges; it must still read its key.
 chmod 755 "$work" "$pki"
 chmod 644 "$pki"/*
@@ -112,6 +116,16 @@ wait_for "the broker on 8884" tx_listening_tcp 8884
     >"$work/all.sub" 2>"$work/sub.err" &
 pids+=("$!")
 
+second_broker() { # CERTIFICATE: the second broker on 8885, showing that certificate
+    printf 'allow_anonymous true\npersistence false\nlistener 8885 %s\ncertfile %s\nkeyfile %s\n' \
+        "$NETNS_TX_ADDR" "$pki/$1.pem" "$pki/$1.key" >"$work/second-$1.conf"
+    "${tx[@]}" mosquitto -c "$work/second-$1.conf" >>"$work/second.log" 2>&1 &
+    second_pid=$!
+    pids+=("$second_pid")
+    wait_for "the second broker ($1)" tx_listening_tcp 8885
+}
+second_broker impostor
+
 # broker.test and other.test both name the broker; only the first is on its certificate. A resolver
 # that asks the other namespace, where nothing answers, keeps any other lookup inside.
 mkdir -p "/etc/netns/$NETNS_RX"
@@ -128,14 +142,26 @@ echo "== one tintora-listen, every case at once"
     --forward "mqtts://broker.test/tls/system-cas" \
     --forward "mqtts://tintora@broker.test/tls/password?cafile=$pki/ca.pem" \
     --forward "mqtts://tintora:wrong@broker.test/tls/wrong-password?cafile=$pki/ca.pem" \
+    --forward "mqtts://broker.test:8885/tls/recovers?cafile=$pki/ca.pem" \
     >"$work/listen.out" 2>"$work/listen.err" &
 listen_pid=$!
 pids+=("$listen_pid")
 wait_for "tintora-listen" rx_listening_udp $port
 sleep 0.5
-# A colour a tick for 5 s: long enough for libmosquitto to retry the failing ones a few times.
+# A colour a tick for 8 s: long enough to retry the failing ones a few times. After 1.5 s the second
+# broker comes back with the right certificate.
 "${tx[@]}" python3 "$here/send-reports.py" "$NETNS_BROADCAST" $port 0.125 \
-    $(for i in $(seq 40); do printf '%d,50,9 ' "$i"; done) || fail "sender failed"
+    $(for i in $(seq 64); do printf '%d,50,9 ' "$i"; done) &
+sender_pid=$!
+pids+=("$sender_pid")
+sleep 1.5
+kill "$second_pid"
+wait "$second_pid" 2>/dev/null
+second_broker broker
+"${tx[@]}" mosquitto_sub -h "$NETNS_TX_ADDR" -p 8885 --cafile "$pki/ca.pem" -t 'tls/#' -F '%t %p' \
+    >"$work/second.sub" 2>"$work/second-sub.err" &
+pids+=("$!")
+wait "$sender_pid" || fail "sender failed"
 sleep 0.5
 kill -INT "$listen_pid"
 status=0
@@ -146,7 +172,7 @@ count() { grep -c "$@" || true; }
 for topic in good client password; do
     n=$(count "^tls/$topic {\"r\":" "$work/all.sub")
     echo "tls/$topic: $n colours arrived"
-    [ "$n" -ge 20 ] || fail "tls/$topic: only $n colours arrived"
+    [ "$n" -ge 40 ] || fail "tls/$topic: only $n colours arrived"
     [ "$(count "tls/$topic" "$work/listen.err")" -eq 0 ] || fail "tls/$topic warned although it works"
 done
 # The reason is OpenSSL's where libmosquitto logs it; a broker that refuses a client without a
@@ -171,6 +197,15 @@ echo "the broker saw $tries connections from tintora-listen"
 warnings=$(count "tls/wrong-password.*refused" "$work/listen.err")
 echo "tls/wrong-password: nothing published, $warnings warning(s): $(grep -m1 "tls/wrong-password" "$work/listen.err")"
 [ "$warnings" -eq 1 ] || fail "tls/wrong-password: $warnings warnings, not one"
+# The second broker: refused while it showed the wrong certificate, used once it shows the right one.
+grep -q "tls/recovers.*TLS with the broker failed: certificate verify failed" "$work/listen.err" ||
+    fail "tls/recovers: no warning while the broker showed a certificate from the wrong CA"
+grep -q "tls/recovers.*forwarding again" "$work/listen.err" ||
+    fail "tls/recovers: not connected again once the broker showed the right certificate"
+n=$(count "^tls/recovers {\"r\":" "$work/second.sub")
+echo "tls/recovers: one warning, then forwarding again, $n colours arrived"
+[ "$n" -ge 10 ] || fail "tls/recovers: only $n colours arrived after the broker's certificate was mended"
+[ "$(count "tls/recovers.*TLS" "$work/listen.err")" -eq 1 ] || fail "tls/recovers: more than one warning"
 # The password never shows.
 ! grep -q -- "$password" "$work/listen.err" "$work/listen.out" || fail "the password was printed"
 echo "PASS"
