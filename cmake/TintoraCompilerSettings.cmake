@@ -68,16 +68,19 @@ if(TINTORA_HARDEN)
     list(FILTER fortify_flags INCLUDE REGEX "^-D_FORTIFY_SOURCE=")
     list(FILTER compile_flags EXCLUDE REGEX "^-[DU]_FORTIFY_SOURCE")
     target_compile_options(tintora_compiler_settings INTERFACE ${compile_flags})
-    if(NOT TINTORA_SANITIZE AND NOT TINTORA_FUZZ)
+    if(TINTORA_SANITIZE OR TINTORA_FUZZ)
+        set(fortify_flags "no fortification under sanitizers")
+    else()
         # A compiler that defines a level of its own would warn of the redefinition.
         target_compile_options(tintora_compiler_settings INTERFACE
             "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;${fortify_flags}>")
+        set(fortify_flags "${fortify_flags} where optimised")
     endif()
     # Executables are position independent.
     target_link_options(tintora_compiler_settings INTERFACE ${link_flags}
         "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>")
-    message(STATUS "Hardening: compile ${compile_flags}, ${fortify_flags} where optimised without "
-                   "sanitizers; link ${link_flags} -pie (dpkg-buildflags: ${TINTORA_DPKG_BUILDFLAGS})")
+    message(STATUS "Hardening: compile ${compile_flags}, ${fortify_flags}; link ${link_flags} -pie "
+                   "(dpkg-buildflags: ${TINTORA_DPKG_BUILDFLAGS})")
 endif()
 
 if(TINTORA_SANITIZE)
