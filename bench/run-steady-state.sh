@@ -4,6 +4,7 @@
 #   bench/run-steady-state.sh [SECONDS] [ROUNDS]      (defaults: 30 s, 2 rounds)
 #   TINTORA_BEFORE=DIR bench/run-steady-state.sh ...  (also a second build, DIR/bin/tintora, side by side)
 #   TINTORA_BENCH_SIZES=1920x1080 bench/run-steady-state.sh ...  (only those screen sizes)
+#   TINTORA_BENCH_SCREENS=still bench/run-steady-state.sh ...     (only those screens: still, changing)
 # Each round measures Tintora, then the peer, on the same X server; the rounds interleave them. With
 # TINTORA_BEFORE, each round measures both builds of Tintora too, in turns (before first in odd rounds).
 # Prints Markdown tables: while sampling, CPU per sample of the process and of the X server
@@ -36,7 +37,8 @@ if [ "${1:-}" != --inside ]; then
     raw=$(mktemp)
     read -r -a sizes <<<"${TINTORA_BENCH_SIZES:-1920x1080 3840x2160}"
     for size in "${sizes[@]}"; do
-        for screen in still changing; do
+        read -r -a screens <<<"${TINTORA_BENCH_SCREENS:-still changing}"
+        for screen in "${screens[@]}"; do
             "$support/with-xvfb.sh" --screen "$size" --wm -- "$0" --inside "$size" "$screen" "$seconds" \
                 "$rounds" | tee -a "$raw"
         done

@@ -1,4 +1,4 @@
-# Warning and sanitizer settings shared by every target of the project.
+# Warning, hardening and sanitizer settings shared by every target of the project.
 add_library(tintora_compiler_settings INTERFACE)
 target_compile_options(tintora_compiler_settings INTERFACE -Wall -Wextra -Wundef)
 if(TINTORA_WERROR)
@@ -8,6 +8,81 @@ target_compile_definitions(tintora_compiler_settings INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_KEYWORDS
     QT_NO_FOREACH)
+
+# Hardening, as a Debian package gets it. The flags come from dpkg-buildflags with every hardening
+# feature on, so that the package follows Debian's defaults as they change; each defence below that it
+# does not give (Debian 12 gives neither stack clash protection nor control-flow protection), or all of
+# them where there is no dpkg-buildflags, is added from the floor list here.
+option(TINTORA_HARDEN "Build with the hardening flags of a Debian package" ON)
+
+function(tintora_dpkg_buildflags variable out)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                ${TINTORA_DPKG_BUILDFLAGS} --get ${variable}
+        OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+    set(kept "")
+    if(result EQUAL 0)
+        separate_arguments(flags UNIX_COMMAND "${flags}")
+        foreach(flag IN LISTS flags)
+            # What the build type decides, and what depends on the directory dpkg-buildflags ran in.
+            if(NOT flag MATCHES "^-O|^-g|^-f(file|debug|macro)-prefix-map=")
+                list(APPEND kept "${flag}")
+            endif()
+        endforeach()
+    endif()
+    set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
+
+# Appends `flag` to the list `flags` unless one of its flags matches `given`, a regular expression.
+function(tintora_hardening_floor flags given flag)
+    foreach(existing IN LISTS ${flags})
+        if(existing MATCHES "${given}")
+            return()
+        endif()
+    endforeach()
+    set(${flags} ${${flags}} "${flag}" PARENT_SCOPE)
+endfunction()
+
+if(TINTORA_HARDEN)
+    find_program(TINTORA_DPKG_BUILDFLAGS dpkg-buildflags)
+    set(compile_flags "")
+    set(link_flags "")
+    if(TINTORA_DPKG_BUILDFLAGS)
+        tintora_dpkg_buildflags(CPPFLAGS cppflags)
+        tintora_dpkg_buildflags(CXXFLAGS cxxflags)
+        tintora_dpkg_buildflags(LDFLAGS link_flags)
+        set(compile_flags ${cppflags} ${cxxflags})
+    endif()
+    # The floor. Qt wants -fPIC rather than -fPIE; linked with -pie below, it makes executables PIE.
+    tintora_hardening_floor(compile_flags "^-D_FORTIFY_SOURCE=" -D_FORTIFY_SOURCE=2)
+    tintora_hardening_floor(compile_flags "^-fstack-protector" -fstack-protector-strong)
+    tintora_hardening_floor(compile_flags "^-fstack-clash-protection$" -fstack-clash-protection)
+    tintora_hardening_floor(compile_flags "^-fcf-protection" -fcf-protection)
+    tintora_hardening_floor(compile_flags "^-f(PIC|pic|PIE|pie)$" -fPIC)
+    tintora_hardening_floor(link_flags "^-Wl,-z,relro$" -Wl,-z,relro)
+    tintora_hardening_floor(link_flags "^-Wl,-z,now$" -Wl,-z,now)
+
+    # Fortified libc calls need optimisation, and the sanitizers check those calls their own way:
+    # fortification stays out of unoptimised and sanitizer builds. The rest works with both.
+    set(fortify_flags ${compile_flags})
+    list(FILTER fortify_flags INCLUDE REGEX "^-D_FORTIFY_SOURCE=")
+    list(FILTER compile_flags EXCLUDE REGEX "^-[DU]_FORTIFY_SOURCE")
+    target_compile_options(tintora_compiler_settings INTERFACE ${compile_flags})
+    if(TINTORA_SANITIZE OR TINTORA_FUZZ)
+        set(fortify_flags "no fortification under sanitizers")
+    else()
+        # A compiler that defines a level of its own would warn of the redefinition.
+        target_compile_options(tintora_compiler_settings INTERFACE
+            "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;${fortify_flags}>")
+        set(fortify_flags "${fortify_flags} where optimised")
+    endif()
+    # Executables are position independent.
+    target_link_options(tintora_compiler_settings INTERFACE ${link_flags}
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>")
+    message(STATUS "Hardening: compile ${compile_flags}, ${fortify_flags}; link ${link_flags} -pie "
+                   "(dpkg-buildflags: ${TINTORA_DPKG_BUILDFLAGS})")
+endif()
+
 if(TINTORA_SANITIZE)
     target_compile_options(tintora_compiler_settings INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -49,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(!target.topic.isEmpty() && !target.topic.contains(u'+') && !target.topic.contains(u'#'),
               "an MQTT topic is there and holds no wildcard");
         check(!target.password || !target.user.isEmpty(), "a password comes with a user");
+        check(target.tls ||
+                  (target.caFile.isEmpty() && target.certFile.isEmpty() && target.keyFile.isEmpty()),
+              "only an mqtts:// target names TLS files");
+        check(target.certFile.isEmpty() == target.keyFile.isEmpty(),
+              "a client certificate comes with its key");
         return 0;
     }
     check(target.leds >= MinLeds && target.leds <= MaxLeds, "the LED count is in range");

@@ -28,10 +28,11 @@ packages=(
     python3-pil clang libclang-rt-14-dev
     # the Debian package: manual pages from scdoc, CPack's dependency scan (dpkg-shlibdeps, file),
     # the SVG icon engine Qt draws the icon with, and the checks: the validators of the desktop entry
-    # and the AppStream data, lintian, and man-db for man -w
-    scdoc dpkg-dev file libqt6svg6 desktop-file-utils appstream lintian man-db
-    # tintora-listen --forward to MQTT: libmosquitto, and a real broker and client for its tests
-    libmosquitto-dev mosquitto mosquitto-clients
+    # and the AppStream data, lintian, hardening-check, and man-db for man -w
+    scdoc dpkg-dev file libqt6svg6 desktop-file-utils appstream lintian devscripts man-db
+    # tintora-listen --forward to MQTT: libmosquitto, and a real broker and client for its tests, with
+    # openssl to make the certificates of the TLS tests
+    libmosquitto-dev mosquitto mosquitto-clients openssl
     # the shell scripts' checker (scripts/check-scripts.sh)
     shellcheck
 )

@@ -11,11 +11,14 @@ namespace Tintora {
 inline constexpr char WledScheme[] = "wled";
 inline constexpr char DdpScheme[] = "ddp";
 inline constexpr char MqttScheme[] = "mqtt";
+// MQTT over TLS.
+inline constexpr char MqttsScheme[] = "mqtts";
 
 // Ports a target uses when its URL names none.
 inline constexpr quint16 WledDefaultPort = 21324;
 inline constexpr quint16 DdpDefaultPort = 4048;
 inline constexpr quint16 MqttDefaultPort = 1883;
+inline constexpr quint16 MqttsDefaultPort = 8883;
 
 // LED counts a target may have: WLED's DNRGB start index is 16 bits wide.
 inline constexpr int MinLeds = 1;
@@ -74,6 +77,15 @@ inline constexpr unsigned MqttReconnectDelayMaxSeconds = 8;
 // Home Assistant reads discovery configs under this prefix by default; they are retained, so that Home
 // Assistant finds them whenever it (re)starts.
 inline constexpr char HaDiscoveryPrefix[] = "homeassistant";
+// mqtts:// verifies the broker's certificate against the system's CA store unless the URL names a CA
+// file: the certificates there, hashed for OpenSSL (Debian's ca-certificates).
+inline constexpr char SystemCaDirectory[] = "/etc/ssl/certs";
+// Options of an mqtts:// target: the CA to verify the broker with, and a client certificate with its key.
+inline constexpr char MqttsCaFileOption[] = "cafile";
+inline constexpr char MqttsCertFileOption[] = "certfile";
+inline constexpr char MqttsKeyFileOption[] = "keyfile";
+// libmosquitto's certificate requirement for the broker: OpenSSL's SSL_VERIFY_PEER.
+inline constexpr int MqttTlsVerifyPeer = 1;
 // Where a password for an mqtt:// target comes from when its URL holds none.
 inline constexpr char MqttPasswordVariable[] = "TINTORA_MQTT_PASSWORD";
 

@@ -3,9 +3,11 @@
 #include "forwardconstants.h"
 
 #include <QtCore/qlist.h>
+#include <QtCore/qstringlist.h>
 #include <QtCore/qurl.h>
 
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +36,36 @@ std::optional<int> boundedNumber(QStringView text, int min, int max)
     return value;
 }
 
+// The options of an mqtts:// target, into `target`; the reason why they are wrong, or an empty text.
+// Each value is decoded on its own, so that a path may hold an encoded "&" or "=".
+QString parseTlsOptions(const QUrl &url, ForwardTarget &target)
+{
+    const QString query = url.query(QUrl::FullyEncoded);
+    for (const QStringView item : QStringView(query).split(u'&')) {
+        const qsizetype equals = item.indexOf(u'=');
+        const QString key = QUrl::fromPercentEncoding(item.first(equals < 0 ? item.size() : equals).toUtf8());
+        const QString value =
+            equals < 0 ? QString() : QUrl::fromPercentEncoding(item.sliced(equals + 1).toUtf8());
+        QString *path = nullptr;
+        if (key == QLatin1StringView(MqttsCaFileOption))
+            path = &target.caFile;
+        else if (key == QLatin1StringView(MqttsCertFileOption))
+            path = &target.certFile;
+        else if (key == QLatin1StringView(MqttsKeyFileOption))
+            path = &target.keyFile;
+        else
+            return u"unknown option \"%1\" for mqtts://; it takes cafile, certfile and keyfile"_s.arg(key);
+        if (!path->isEmpty())
+            return u"%1 is given twice"_s.arg(key);
+        if (value.isEmpty() || value.contains(QChar(0)))
+            return u"%1 needs the path of a file"_s.arg(key);
+        *path = value;
+    }
+    if (target.certFile.isEmpty() != target.keyFile.isEmpty())
+        return u"a client certificate needs both certfile and keyfile"_s;
+    return QString();
+}
+
 QString hostText(const QString &host)
 {
     return host.contains(u':') ? u'[' + host + u']' : host;
@@ -51,11 +83,20 @@ QString ForwardTarget::displayName() const
             .arg(timeoutSeconds);
     case Kind::Ddp:
         return u"%1://%2:%3?leds=%4"_s.arg(QLatin1StringView(DdpScheme), hostText(host)).arg(port).arg(leds);
-    case Kind::Mqtt:
-        return u"%1://%2%3:%4/%5"_s
-            .arg(QLatin1StringView(MqttScheme), user.isEmpty() ? QString() : user + u'@', hostText(host))
+    case Kind::Mqtt: {
+        QStringList options;
+        for (const auto &[key, path] :
+             { std::pair { MqttsCaFileOption, &caFile }, std::pair { MqttsCertFileOption, &certFile },
+               std::pair { MqttsKeyFileOption, &keyFile } }) {
+            if (!path->isEmpty())
+                options << QLatin1StringView(key) + u'=' + *path;
+        }
+        return u"%1://%2%3:%4/%5%6"_s
+            .arg(QLatin1StringView(tls ? MqttsScheme : MqttScheme), user.isEmpty() ? QString() : user + u'@',
+                 hostText(host))
             .arg(port)
-            .arg(topic);
+            .arg(topic, options.isEmpty() ? QString() : u'?' + options.join(u'&'));
+    }
     }
     return QString();
 }
@@ -78,8 +119,8 @@ ForwardTargetParse parseForwardTarget(const QString &text)
     const QString shown = u"\"%1\""_s.arg(text);
     if (!text.contains(u"://"_s))
         return failure(
-            u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N or mqtt://HOST/TOPIC"_s.arg(
-                shown));
+            u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N, mqtt://HOST/TOPIC "
+            "or mqtts://HOST/TOPIC"_s.arg(shown));
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return failure(u"%1 is not a valid URL: %2"_s.arg(shown, url.errorString()));
@@ -96,8 +137,13 @@ ForwardTargetParse parseForwardTarget(const QString &text)
     } else if (scheme == QLatin1StringView(MqttScheme)) {
         target.kind = ForwardTarget::Kind::Mqtt;
         target.port = MqttDefaultPort;
+    } else if (scheme == QLatin1StringView(MqttsScheme)) {
+        target.kind = ForwardTarget::Kind::Mqtt;
+        target.tls = true;
+        target.port = MqttsDefaultPort;
     } else {
-        return failure(u"%1: unknown scheme \"%2\"; use wled://, ddp:// or mqtt://"_s.arg(shown, scheme));
+        return failure(
+            u"%1: unknown scheme \"%2\"; use wled://, ddp://, mqtt:// or mqtts://"_s.arg(shown, scheme));
     }
 
     target.host = url.host(QUrl::FullyDecoded);
@@ -111,8 +157,12 @@ ForwardTargetParse parseForwardTarget(const QString &text)
         return failure(u"%1: a target takes no \"#\" part"_s.arg(shown));
 
     if (target.kind == ForwardTarget::Kind::Mqtt) {
-        if (url.hasQuery())
-            return failure(u"%1: an mqtt:// target takes no \"?\" options"_s.arg(shown));
+        if (url.hasQuery()) {
+            if (!target.tls)
+                return failure(u"%1: an mqtt:// target takes no \"?\" options"_s.arg(shown));
+            if (const QString error = parseTlsOptions(url, target); !error.isEmpty())
+                return failure(u"%1: %2"_s.arg(shown, error));
+        }
         target.user = url.userName(QUrl::FullyDecoded);
         const QString password = url.password(QUrl::FullyDecoded);
         if (!password.isEmpty()) {

@@ -10,6 +10,7 @@ namespace Tintora {
 //   wled://HOST[:PORT]?leds=N[&timeout=S]
 //   ddp://HOST[:PORT]?leds=N
 //   mqtt://[USER[:PASS]@]HOST[:PORT]/TOPIC
+//   mqtts://[USER[:PASS]@]HOST[:PORT]/TOPIC[?cafile=PATH][&certfile=PATH&keyfile=PATH]
 struct ForwardTarget
 {
     enum class Kind { Wled, Ddp, Mqtt };
@@ -26,6 +27,13 @@ struct ForwardTarget
     QString user;
     std::optional<QString> password;
     QString topic;
+    // MQTT over TLS (mqtts://): the broker's certificate is verified against `caFile`, or the system's
+    // CA store when it is empty, and its host name checked; `certFile` and `keyFile` are a client
+    // certificate, both or neither.
+    bool tls = false;
+    QString caFile;
+    QString certFile;
+    QString keyFile;
 
     // The target as the user can recognise it, without the password.
     QString displayName() const;

@@ -28,11 +28,15 @@ ListenCommandLine::ListenCommandLine()
     , m_forwardOption(u"forward"_s,
                       u"Forward every new colour to TARGET; may be given more than once. TARGET is "
                       "wled://HOST[:PORT]?leds=N[&timeout=S] (WLED UDP realtime, port %1, timeout %2 s), "
-                      "ddp://HOST[:PORT]?leds=N (DDP, port %3) or mqtt://[USER[:PASS]@]HOST[:PORT]/TOPIC "
-                      "(publishes {\"r\":R,\"g\":G,\"b\":B}, port %4)."_s.arg(WledDefaultPort)
+                      "ddp://HOST[:PORT]?leds=N (DDP, port %3), mqtt://[USER[:PASS]@]HOST[:PORT]/TOPIC "
+                      "(publishes {\"r\":R,\"g\":G,\"b\":B}, port %4) or mqtts://... (MQTT over TLS, "
+                      "port %5; the broker's certificate is verified against the system's CAs, or "
+                      "?cafile=PATH, and its host name checked; a client certificate with "
+                      "certfile=PATH&keyfile=PATH)."_s.arg(WledDefaultPort)
                           .arg(WledDefaultTimeoutSeconds)
                           .arg(DdpDefaultPort)
-                          .arg(MqttDefaultPort),
+                          .arg(MqttDefaultPort)
+                          .arg(MqttsDefaultPort),
                       u"TARGET"_s)
     , m_minIntervalOption(u"min-interval"_s,
                           u"Send each target at most one update per MS milliseconds (default %1)."_s.arg(

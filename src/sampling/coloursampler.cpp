@@ -52,6 +52,14 @@ void ColourSampler::Button_Start_Pressed()
     runningMode = !runningMode;
     m_capture->setSampling(runningMode);
     Q_EMIT runningModeChanged(runningMode);
+    if (runningMode) {
+        // A resting timer starts again with a tick of its own at once: the first sample comes with the
+        // press instead of up to a period later, and the next ones follow at the usual pace.
+        Timer_Update.start();
+        Timer_Update_Action();
+    } else {
+        restIfIdle();
+    }
 }
 
 void ColourSampler::Timer_Update_Action()
@@ -60,6 +68,16 @@ void ColourSampler::Timer_Update_Action()
         joined = JoinMulticastGroup();
     if (runningMode)
         GrabScreen();
+    else
+        restIfIdle();
+}
+
+void ColourSampler::restIfIdle()
+{
+    // Stopped and joined, a tick has nothing left to do: the timer rests, so that a stopped Tintora
+    // wakes nobody, until Start.
+    if (joined && !runningMode)
+        Timer_Update.stop();
 }
 
 bool ColourSampler::JoinMulticastGroup()

@@ -18,8 +18,9 @@ class ScreenCapture;
 
 // The sampling and reporting cycle of the main window: a 125 ms tick that keeps trying to join the
 // multicast group until it succeeds and, while switched on, samples the screen and broadcasts the
-// colour as a report, twice per tick. It owns the run state, the timer and the report socket; it
-// tells its window what to show through signals and never touches a widget.
+// colour as a report, twice per tick. Once joined, the tick rests while sampling is off. It owns the run
+// state, the timer and the report socket; it tells its window what to show through signals and never touches
+// a widget.
 class ColourSampler : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
     ~ColourSampler() override;
 
     bool isJoined() const { return joined; }
+    // Whether the tick runs: while the join is still to succeed or sampling is on.
+    bool isTicking() const { return Timer_Update.isActive(); }
     const QUdpSocket &socket() const { return UDPSocket1; }
 
     // Binds the report socket to the report port, sharing it with local listeners.
@@ -37,9 +40,9 @@ public:
     void prepareSocket();
 
     // The window's control and handler names, kept as they are:
-    // Switches sampling on or off.
+    // Switches sampling on or off; switched on, it samples at once.
     void Button_Start_Pressed();
-    // One tick of the cycle; the timer calls it every 125 ms.
+    // One tick of the cycle; the timer calls it every 125 ms while it runs.
     void Timer_Update_Action();
 
 Q_SIGNALS:
@@ -56,6 +59,9 @@ private:
     bool JoinMulticastGroup();
     void GrabScreen();
     void UDPSocket1_SendComplete();
+
+    // Stops the timer when no tick has work: joined and switched off.
+    void restIfIdle();
 
     void sendReport(const QByteArray &report, const QHostAddress &destination);
     void waitForSendSlot();

@@ -12,6 +12,8 @@ class TestForwardTarget : public QObject
 private Q_SLOTS:
     void accepted_data();
     void accepted();
+    void acceptedTls_data();
+    void acceptedTls();
     void rejected_data();
     void rejected();
     void keepAlive_data();
@@ -85,6 +87,76 @@ void TestForwardTarget::accepted()
     QCOMPARE(target.password.has_value(), !password.isEmpty());
     QCOMPARE(target.topic, topic);
     QCOMPARE(target.displayName(), displayName);
+    QVERIFY(!target.tls);
+    QVERIFY(target.caFile.isEmpty());
+}
+
+void TestForwardTarget::acceptedTls_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("topic");
+    // Empty: the system's CA store.
+    QTest::addColumn<QString>("caFile");
+    QTest::addColumn<QString>("certFile");
+    QTest::addColumn<QString>("keyFile");
+    QTest::addColumn<QString>("displayName");
+
+    QTest::newRow("mqtts system CAs, port 8883")
+        << u"mqtts://broker.lan/tintora/colour"_s << u"broker.lan"_s << 8883 << QString() << QString()
+        << u"tintora/colour"_s << QString() << QString() << QString()
+        << u"mqtts://broker.lan:8883/tintora/colour"_s;
+    QTest::newRow("mqtts user, password, port")
+        << u"MQTTS://ha:pw@Broker.LAN:9883/t"_s << u"broker.lan"_s << 9883 << u"ha"_s << u"pw"_s << u"t"_s
+        << QString() << QString() << QString() << u"mqtts://ha@broker.lan:9883/t"_s;
+    QTest::newRow("mqtts own CA") << u"mqtts://10.0.0.5/t?cafile=/etc/tintora/ca.pem"_s << u"10.0.0.5"_s
+                                  << 8883 << QString() << QString() << u"t"_s << u"/etc/tintora/ca.pem"_s
+                                  << QString() << QString()
+                                  << u"mqtts://10.0.0.5:8883/t?cafile=/etc/tintora/ca.pem"_s;
+    QTest::newRow("mqtts client certificate, options in any order")
+        << u"mqtts://broker/t?keyfile=me.key&certfile=me.pem&cafile=ca.pem"_s << u"broker"_s << 8883
+        << QString() << QString() << u"t"_s << u"ca.pem"_s << u"me.pem"_s << u"me.key"_s
+        << u"mqtts://broker:8883/t?cafile=ca.pem&certfile=me.pem&keyfile=me.key"_s;
+    QTest::newRow("mqtts client certificate, system CAs")
+        << u"mqtts://broker/t?certfile=me.pem&keyfile=me.key"_s << u"broker"_s << 8883 << QString()
+        << QString() << u"t"_s << QString() << u"me.pem"_s << u"me.key"_s
+        << u"mqtts://broker:8883/t?certfile=me.pem&keyfile=me.key"_s;
+    QTest::newRow("mqtts paths with encoded & = and space")
+        << u"mqtts://broker/t?cafile=/a%26b%3Dc/my%20ca.pem"_s << u"broker"_s << 8883 << QString()
+        << QString() << u"t"_s << u"/a&b=c/my ca.pem"_s << QString() << QString()
+        << u"mqtts://broker:8883/t?cafile=/a&b=c/my ca.pem"_s;
+}
+
+void TestForwardTarget::acceptedTls()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, topic);
+    QFETCH(QString, caFile);
+    QFETCH(QString, certFile);
+    QFETCH(QString, keyFile);
+    QFETCH(QString, displayName);
+
+    const ForwardTargetParse parsed = parseForwardTarget(url);
+    QVERIFY2(parsed.target, qPrintable(parsed.error));
+    const ForwardTarget &target = *parsed.target;
+    QCOMPARE(target.kind, ForwardTarget::Kind::Mqtt);
+    QVERIFY(target.tls);
+    QCOMPARE(target.host, host);
+    QCOMPARE(target.port, port);
+    QCOMPARE(target.user, user);
+    QCOMPARE(target.password.value_or(QString()), password);
+    QCOMPARE(target.topic, topic);
+    QCOMPARE(target.caFile, caFile);
+    QCOMPARE(target.certFile, certFile);
+    QCOMPARE(target.keyFile, keyFile);
+    QCOMPARE(target.displayName(), displayName);
 }
 
 void TestForwardTarget::rejected_data()
@@ -122,6 +194,20 @@ void TestForwardTarget::rejected_data()
     QTest::newRow("mqtt wildcard #") << u"mqtt://broker/a/%23"_s << u"\"#\""_s;
     QTest::newRow("mqtt with query") << u"mqtt://broker/t?qos=1"_s << u"no \"?\" options"_s;
     QTest::newRow("mqtt password without user") << u"mqtt://:pw@broker/t"_s << u"needs a user"_s;
+    QTest::newRow("mqtts without topic") << u"mqtts://broker?cafile=ca.pem"_s << u"names no topic"_s;
+    QTest::newRow("mqtts unknown option")
+        << u"mqtts://broker/t?insecure=1"_s << u"unknown option \"insecure\" for mqtts://"_s;
+    QTest::newRow("mqtts cafile twice")
+        << u"mqtts://broker/t?cafile=a&cafile=b"_s << u"cafile is given twice"_s;
+    QTest::newRow("mqtts empty cafile") << u"mqtts://broker/t?cafile="_s << u"cafile needs the path"_s;
+    QTest::newRow("mqtts cafile without value") << u"mqtts://broker/t?cafile"_s << u"cafile needs the path"_s;
+    QTest::newRow("mqtts NUL in a path") << u"mqtts://broker/t?cafile=a%00b"_s << u"cafile needs the path"_s;
+    QTest::newRow("mqtts certfile without keyfile")
+        << u"mqtts://broker/t?certfile=me.pem"_s << u"needs both certfile and keyfile"_s;
+    QTest::newRow("mqtts keyfile without certfile")
+        << u"mqtts://broker/t?keyfile=me.key"_s << u"needs both certfile and keyfile"_s;
+    QTest::newRow("mqtts wildcard") << u"mqtts://broker/a/+"_s << u"\"+\""_s;
+    QTest::newRow("mqtt with a TLS option") << u"mqtt://broker/t?cafile=ca.pem"_s << u"no \"?\" options"_s;
     QTest::newRow("space in host") << u"wled://my lights?leds=3"_s << u"not a valid URL"_s;
 }
 
@@ -144,6 +230,7 @@ void TestForwardTarget::keepAlive_data()
     QTest::newRow("wled 255 s") << u"wled://h?leds=1&timeout=255"_s << 127500;
     QTest::newRow("ddp") << u"ddp://h?leds=1"_s << 1000;
     QTest::newRow("mqtt") << u"mqtt://h/t"_s << -1;
+    QTest::newRow("mqtts") << u"mqtts://h/t"_s << -1;
 }
 
 void TestForwardTarget::keepAlive()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package from end to end, as a user gets it: lintian, apt-get install, the installed files
-# through the validators, the installed programs (the window's end-to-end test against /usr/bin/tintora,
-# the keep-awake test against the installed helper), the manual page, and apt-get purge leaving nothing.
+# through the validators, the installed programs' hardening (hardening-check), the installed programs
+# (the window's end-to-end test against /usr/bin/tintora, the keep-awake test against the installed
+# helper), the manual page, and apt-get purge leaving nothing.
 #   package-roundtrip.sh DEB BUILD_DIR
 # BUILD_DIR holds the test tools (desktopprobe). This installs tintora system-wide and purges it again
 # when it ends, whichever way it ends; CI runs it (.ci/run). It needs root and refuses to run where
@@ -26,9 +27,15 @@ app_id=$(dpkg-deb -c "$deb" | sed -n 's#.*/usr/share/applications/\(.*\)\.deskto
 check "the package is tintora, with an application id ($app_id)" test "$package" = tintora -a -n "$app_id"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 
-# Errors and warnings fail (infos do not: lintian counts missing hardening flags among them).
+# Errors and warnings fail, and so does any hardening tag, though lintian counts those among its infos.
 echo "--- lintian"
-lintian --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
+lintian_report=$(lintian --display-info --fail-on error,warning "$deb") || {
+    echo "$lintian_report"
+    fail "lintian found errors or warnings"
+}
+echo "$lintian_report"
+# shellcheck disable=SC2016 # expanded by the inner shell
+check "lintian shows no hardening tag" bash -c '! grep -q "hardening-" <<<"$1"' - "$lintian_report"
 
 # What the package holds, to check after the purge that none of it is left.
 mapfile -t files < <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
@@ -52,6 +59,10 @@ check "man -w tintora finds the installed page ($(man -w tintora 2>&1))" \
     test "$(man -w tintora 2>&1)" = /usr/share/man/man1/tintora.1.gz
 check "man -w tintora-listen finds the installed page" \
     test "$(man -w tintora-listen 2>&1)" = /usr/share/man/man1/tintora-listen.1.gz
+
+echo "--- the installed programs are hardened"
+"$here/check-hardening.sh" /usr/bin/tintora /usr/bin/tintora-listen /usr/libexec/tintora/caffeinate ||
+    fail "an installed program lacks hardening (or hardening-check is missing)"
 
 # Tintora runs only inside a private network namespace, even to print its version.
 # shellcheck source=../support/netns.sh

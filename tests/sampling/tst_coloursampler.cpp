@@ -5,6 +5,7 @@
 #include "wireformat.h"
 
 #include <QtCore/qfile.h>
+#include <QtCore/qtimer.h>
 #include <QtNetwork/qnetworkdatagram.h>
 #include <QtNetwork/qudpsocket.h>
 #include <QtTest/qsignalspy.h>
@@ -154,6 +155,46 @@ private Q_SLOTS:
         QCOMPARE(m_received.size(), 2 * sampled);
     }
 
+    void tickRestsWhileStoppedAfterTheJoin()
+    {
+        // The tick is the sampler's own timer: every tick that runs is one timeout.
+        auto *timer = m_sampler->findChild<QTimer *>();
+        QVERIFY(timer);
+        QSignalSpy ticks(timer, &QTimer::timeout);
+        QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
+
+        // The first tick joins; stopped and joined, the timer stops with it and no tick follows.
+        QTRY_VERIFY(m_sampler->isJoined());
+        QVERIFY(!m_sampler->isTicking());
+        ticks.clear();
+        QTest::qWait(int(SeveralTicks.count()));
+        QCOMPARE(ticks.size(), 0);
+
+        for (int round = 0; round < 2; ++round) {
+            // Start samples at once and sends its pair of reports, then the tick runs at its pace.
+            const int receivedBefore = int(m_received.size());
+            m_sampler->Button_Start_Pressed();
+            QCOMPARE(samples.size(), 1);
+            QVERIFY(m_sampler->isTicking());
+            QTRY_COMPARE(m_received.size(), receivedBefore + 2);
+            QTRY_VERIFY(ticks.size() >= 3);
+
+            // Stop rests the timer at once: no tick, no sample, no report.
+            m_sampler->Button_Start_Pressed();
+            QVERIFY(!m_sampler->isTicking());
+            receivePending();
+            const int sampled = int(samples.size());
+            const int received = int(m_received.size());
+            ticks.clear();
+            QTest::qWait(int(SeveralTicks.count()));
+            receivePending();
+            QCOMPARE(ticks.size(), 0);
+            QCOMPARE(samples.size(), sampled);
+            QCOMPARE(m_received.size(), received);
+            samples.clear();
+        }
+    }
+
     void joinIsRetriedEveryTickUntilItSucceeds()
     {
         // Without a route to the group the kernel refuses the join.
@@ -164,8 +205,15 @@ private Q_SLOTS:
         m_sampler->prepareSocket();
         QSignalSpy joins(m_sampler.get(), &ColourSampler::joinAttempted);
         QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
-        m_sampler->Button_Start_Pressed();
 
+        // Switched off, the tick goes on for the join's sake.
+        QTest::qWait(int(SeveralTicks.count()));
+        QVERIFY(joins.size() >= 4);
+        QVERIFY(m_sampler->isTicking());
+        QCOMPARE(samples.size(), 0);
+        joins.clear();
+
+        m_sampler->Button_Start_Pressed();
         QTest::qWait(int(SeveralTicks.count()));
         QVERIFY(joins.size() >= 4);
         for (const QList<QVariant> &attempt : joins)
@@ -183,9 +231,12 @@ private Q_SLOTS:
         const int attempts = joins.size();
         m_sampler->Button_Start_Pressed();
         QTest::qWait(int(SeveralTicks.count()));
+        // Stopped and joined: the tick rests.
+        QVERIFY(!m_sampler->isTicking());
         m_sampler->Button_Start_Pressed();
         QTest::qWait(int(SeveralTicks.count()));
         QCOMPARE(joins.size(), attempts);
+        QVERIFY(m_sampler->isTicking());
     }
 
     void failuresSkipTicksAndAreReportedOnce_data()
