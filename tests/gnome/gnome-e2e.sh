@@ -46,6 +46,8 @@ third=30,160,90
 # Two reports a sample, eight samples a second.
 reports_per_second=16
 still_seconds=40
+# How soon a change must show in the reports; a machine shared with heavy jobs may need more.
+follow_limit=${TINTORA_TEST_FOLLOW_LIMIT:-1}
 
 before_cleanup() {
     if [ "$cleanup_status" -ne 0 ]; then
@@ -53,6 +55,8 @@ before_cleanup() {
             echo "--- $log:" >&2
             tail -n 40 "$work/$log.log" >&2 || true
         done
+        echo "--- reports received, in runs of one colour:" >&2
+        reports_after 0 | awk '{print $2}' | uniq -c >&2 || true
     fi
 }
 start_cleanup
@@ -64,14 +68,23 @@ mkfifo "$work/colour.fifo"
 if [ "$mode" = xwayland ]; then colour_backend=x11; else colour_backend=wayland; fi
 GDK_BACKEND=$colour_backend "$python" "$helper" colour "$work/colour.fifo" "$first" >"$work/colour.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do grep -q ready "$work/colour.log" && break; sleep 0.1; done
-grep -q ready "$work/colour.log" || fail "the colour window did not show"
+for _ in $(seq 100); do grep -q shown "$work/colour.log" && break; sleep 0.1; done
+grep -q shown "$work/colour.log" || fail "the colour window did not show"
 colour_command() { # command...: done when the window has handled it
     local before
     before=$(grep -c done "$work/colour.log" || true)
     echo "$*" >"$work/colour.fifo"
     for _ in $(seq 100); do [ "$(grep -c done "$work/colour.log" || true)" -gt "$before" ] && return 0; sleep 0.05; done
     fail "the colour window did not do: $*"
+}
+# A new full-screen window of the same colour, over every other window (Tintora's too, where the
+# compositor does not keep it above).
+cover() {
+    local before
+    before=$(grep -c shown "$work/colour.log" || true)
+    colour_command cover
+    for _ in $(seq 100); do [ "$(grep -c shown "$work/colour.log" || true)" -gt "$before" ] && break; sleep 0.05; done
+    sleep 0.5
 }
 
 "$python" "$helper" share-watcher "$work/dialogs.log" >"$work/watcher.log" 2>&1 &
@@ -90,7 +103,7 @@ import json, sys, datetime
 for line in sys.stdin:
     r = json.loads(line)
     t = datetime.datetime.fromisoformat(r["time"]).timestamp()
-    print(f"{t:.3f} {r[\"red\"]},{r[\"green\"]},{r[\"blue\"]}")'
+    print("%.3f %d,%d,%d" % (t, r["red"], r["green"], r["blue"]))'
 }
 colours_after() { reports_after "$1" | awk '{print $2}' | sort -u | xargs; }
 wait_for_reports() { # count, seconds
@@ -109,13 +122,27 @@ follow_time() { # count colour since
 }
 
 if [ "$mode" = xwayland ]; then platform=xcb; else platform=wayland; fi
+# A stand-in keep-awake command first on the PATH: keeping the screen awake has tests of its own, and
+# this session has no inhibitor service.
+mkdir "$work/bin"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/caffeinate"
+chmod +x "$work/bin/caffeinate"
 start_tintora() {
-    ip netns exec "$NETNS_TX" env TINTORA_CAPTURE=portal QT_QPA_PLATFORM=$platform \
+    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" TINTORA_CAPTURE=portal QT_QPA_PLATFORM=$platform \
         QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$tintora" >>"$work/tintora.log" 2>&1 &
     tintora_pid=$!
     pids+=("$tintora_pid")
     "$python" "$helper" wait-app "$app_id" || fail "Tintora did not show on the accessibility bus"
-    if [ "$mode" = xwayland ]; then wid=$(wait_for_window '^Tintora$'); fi
+    # mutter places the window over the screen's centre. On Xwayland it is moved aside, as a person
+    # would drag it; on Wayland no client can move it, so it is covered by a new full-screen window
+    # (there it does not stay above; on Xwayland it does, checked below).
+    if [ "$mode" = xwayland ]; then
+        wid=$(wait_for_window '^Tintora$')
+        xdotool windowmove --sync "$wid" 20 20
+    else
+        sleep 1
+        cover
+    fi
 }
 press() { "$python" "$helper" press "$app_id" "$1" || fail "could not press $1"; }
 quit_tintora() {
@@ -141,7 +168,8 @@ count=$(received)
 since=$(date +%s.%N)
 colour_command colour "$second"
 follow=$(follow_time "$count" "$second" "$since")
-check "a change is followed within 1 s (took $follow s)" awk -v f="$follow" 'BEGIN {exit !(f != "never" && f < 1)}'
+check "a change is followed within $follow_limit s (took $follow s)" \
+    awk -v f="$follow" -v l="$follow_limit" 'BEGIN {exit !(f != "never" && f < l)}'
 
 # A completely still screen: nothing on the monitor redraws, so mutter sends no frame at all; sampling
 # goes on with the last frame.
@@ -149,8 +177,7 @@ if [ "$mode" = xwayland ]; then
     xdotool windowunmap --sync "$wid"
     how="Tintora's window unmapped"
 else
-    colour_command present
-    how="Tintora's window covered by the full-screen window"
+    how="Tintora's window covered by a full-screen window"
 fi
 sleep 2
 count=$(received)
@@ -166,8 +193,8 @@ count=$(received)
 since=$(date +%s.%N)
 colour_command colour "$third"
 follow=$(follow_time "$count" "$third" "$since")
-check "the change after the still screen is followed within 1 s (took $follow s)" \
-    awk -v f="$follow" 'BEGIN {exit !(f != "never" && f < 1)}'
+check "the change after the still screen is followed within $follow_limit s (took $follow s)" \
+    awk -v f="$follow" -v l="$follow_limit" 'BEGIN {exit !(f != "never" && f < l)}'
 if [ "$mode" = xwayland ]; then xdotool windowmap --sync "$wid"; fi
 
 # Stop and Start: no dialog.
@@ -183,8 +210,7 @@ if [ "$mode" = xwayland ]; then
     # The full-screen window brought to the front after Tintora: Tintora stays above it. Tintora's
     # window is moved over the centre, so its own pixels, not the colour, are what is reported.
     xdotool windowmove --sync "$wid" 940 520
-    colour_command present
-    sleep 1
+    cover
     count=$(received)
     sleep 1
     check "Tintora's window stays above a full-screen window activated after it" \

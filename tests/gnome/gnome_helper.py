@@ -2,8 +2,9 @@
 """The parts of the GNOME end-to-end test that a person would do, done through the desktop's own means.
 
   gnome_helper.py colour FIFO R,G,B     a full-screen GTK 3 window of one colour; lines written to FIFO
-                                        change it ("colour R,G,B"), bring it to the front ("present") or
-                                        end it ("quit"); each done command is echoed on stdout
+                                        change it ("colour R,G,B"), replace it by a new one over every
+                                        other window ("cover") or end it ("quit"); each done command is
+                                        echoed on stdout, each window shown too
   gnome_helper.py share-watcher LOG     watches the accessibility tree for the portal's share dialog and
                                         accepts each one as a screen reader would: selects the monitor's
                                         row, then invokes the Share button's action; one line per dialog
@@ -26,32 +27,45 @@ POLL_MS = 100
 
 def colour_window(fifo, rgb):
     gi.require_version("Gtk", "3.0")
+    gi.require_version("Gdk", "3.0")
     from gi.repository import Gdk, GLib, Gtk
 
-    colour = [int(x) for x in rgb.split(",")]
-    window = Gtk.Window(title="tintora-test-colour")
-    area = Gtk.DrawingArea()
-    window.add(area)
+    # The colour is the window's CSS background: GTK fills it exactly, and only redraws on a change.
+    css = Gtk.CssProvider()
+    Gtk.StyleContext.add_provider_for_screen(Gdk.Screen.get_default(), css,
+                                             Gtk.STYLE_PROVIDER_PRIORITY_USER)
 
-    def draw(_widget, cr):
-        cr.set_source_rgb(*(c / 255 for c in colour))
-        cr.paint()
+    def set_colour(text):
+        css.load_from_data(f"window {{ background: rgb({text}); }}".encode())
 
-    area.connect("draw", draw)
-    window.connect("destroy", Gtk.main_quit)
-    window.fullscreen()
-    window.show_all()
+    set_colour(rgb)
+    windows = []
+
+    def open_window():
+        # A new full-screen window is mapped, focused and stacked over what was there, as when a
+        # person opens one; the one it replaces goes once it shows.
+        window = Gtk.Window(title="tintora-test-colour")
+        earlier = list(windows)
+
+        def mapped(*_args):
+            for old in earlier:
+                windows.remove(old)
+                old.destroy()
+            print(f"{time.time():.3f} shown", flush=True)
+
+        window.connect("map-event", mapped)
+        window.fullscreen()
+        window.show_all()
+        windows.append(window)
 
     def command(line):
         words = line.split()
         if not words:
             return
         if words[0] == "colour":
-            colour[:] = [int(x) for x in words[1].split(",")]
-            # Redrawn on damage only, as any application's content is.
-            area.queue_draw()
-        elif words[0] == "present":
-            window.present_with_time(Gdk.CURRENT_TIME)
+            set_colour(words[1])
+        elif words[0] == "cover":
+            open_window()
         elif words[0] == "quit":
             Gtk.main_quit()
         print(f"{time.time():.3f} done {line}", flush=True)
@@ -64,11 +78,7 @@ def colour_window(fifo, rgb):
     # Opened for writing too, so that no writer never means end of file.
     fd = os.open(fifo, os.O_RDWR | os.O_NONBLOCK)
     GLib.io_add_watch(GLib.IOChannel.unix_new(fd), GLib.PRIORITY_DEFAULT, GLib.IO_IN, readable)
-
-    def mapped(*_args):
-        print("ready", flush=True)
-
-    window.connect("map-event", mapped)
+    open_window()
     Gtk.main()
     return 0
 
