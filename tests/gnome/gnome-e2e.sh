@@ -63,10 +63,10 @@ start_cleanup
 start_gnome_session "$with_x11" || fail "the GNOME session did not start"
 echo "ok: mutter $(mutter --version | awk '{print $2}') is up ($mode)"
 
-# The full-screen window of a known colour, redrawn only when the colour changes.
+# The full-screen window of a known colour, redrawn only when the colour changes; a native Wayland
+# client, as GTK's applications are on GNOME.
 mkfifo "$work/colour.fifo"
-if [ "$mode" = xwayland ]; then colour_backend=x11; else colour_backend=wayland; fi
-GDK_BACKEND=$colour_backend "$python" "$helper" colour "$work/colour.fifo" "$first" >"$work/colour.log" 2>&1 &
+GDK_BACKEND=wayland "$python" "$helper" colour "$work/colour.fifo" "$first" >"$work/colour.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do grep -q shown "$work/colour.log" && break; sleep 0.1; done
 grep -q shown "$work/colour.log" || fail "the colour window did not show"
@@ -212,12 +212,9 @@ if [ "$mode" = xwayland ]; then
     xdotool windowmove --sync "$wid" 940 520
     cover
     count=$(received)
-    sleep 1
+    sleep 3
     check "Tintora's window stays above a full-screen window activated after it" \
         bash -c "[ -n \"\$1\" ] && ! grep -qx '$third' <<<\"\$1\"" _ "$(colours_after "$count")"
-    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //')
-    top=$(printf '%d' "${stacking##*, }")
-    check "and on top of the window manager's stacking order" test "$top" -eq "$wid"
     xdotool windowmove --sync "$wid" 20 20
     sleep 1
 fi

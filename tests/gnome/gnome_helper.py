@@ -120,10 +120,11 @@ def application(pyatspi, name):
 def invoke(accessible, *names):
     action = accessible.queryAction()
     wanted = [n.lower() for n in names]
-    for i in range(action.nActions):
-        if action.getName(i).lower() in wanted:
+    offered = [action.getName(i) for i in range(action.nActions)]
+    for i, name in enumerate(offered):
+        if name.lower().replace(" ", "") in wanted:
             return action.doAction(i)
-    raise RuntimeError(f"no action {names} on {accessible.name}")
+    raise RuntimeError(f"no action {names} on {accessible.name}, only {offered}")
 
 
 def until(what, step):
@@ -209,7 +210,8 @@ def menu(app_name, menu_name, item_name):
 
     top = until(f"menu {menu_name}", lambda: find(pyatspi, app, named(pyatspi.ROLE_MENU, menu_name))
                 or find(pyatspi, app, named(pyatspi.ROLE_MENU_ITEM, menu_name)))
-    invoke(top, "press", "toggle", "click")
+    # Qt names a menu bar's item's action "Show Menu", GTK "click".
+    invoke(top, "showmenu", "press", "click")
     item = until(f"menu item {item_name}", lambda: find(pyatspi, app, named(pyatspi.ROLE_MENU_ITEM, item_name)))
     invoke(item, "press", "toggle", "click")
     return 0
