@@ -72,9 +72,9 @@ for _ in $(seq 100); do grep -q shown "$work/colour.log" && break; sleep 0.1; do
 grep -q shown "$work/colour.log" || fail "the colour window did not show"
 colour_command() { # command...: done when the window has handled it
     local before
-    before=$(grep -c done "$work/colour.log" || true)
+    before=$(grep -c "done" "$work/colour.log" || true)
     echo "$*" >"$work/colour.fifo"
-    for _ in $(seq 100); do [ "$(grep -c done "$work/colour.log" || true)" -gt "$before" ] && return 0; sleep 0.05; done
+    for _ in $(seq 100); do [ "$(grep -c "done" "$work/colour.log" || true)" -gt "$before" ] && return 0; sleep 0.05; done
     fail "the colour window did not do: $*"
 }
 # A new full-screen window of the same colour, over every other window (Tintora's too, where the
@@ -235,6 +235,7 @@ wait "$pipewire_pid" "$wireplumber_pid" 2>/dev/null || true
 for _ in $(seq 100); do grep -q "screen sharing has ended" "$work/tintora.log" && break; sleep 0.1; done
 check "Tintora says that screen sharing has ended" grep -q "screen sharing has ended" "$work/tintora.log"
 grep "screen sharing has ended" "$work/tintora.log" | head -n1 | sed 's/^/   /'
+check "the window shows the line" "$python" "$helper" wait-text "$app_id" "Screen sharing has ended"
 sleep 1
 count=$(received)
 sleep 2

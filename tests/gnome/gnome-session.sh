@@ -30,10 +30,11 @@ gnome_session_missing() { # with_x11 (yes or no)
     return 0
 }
 
-# WITH_X11 (yes or no); exports the session's environment (DISPLAY only with X11). Returns 1 with a
-# message when a part does not start.
+# WITH_X11 (yes or no) [MUTTER_ARGUMENT...] (more monitors, say); exports the session's environment
+# (DISPLAY only with X11). Returns 1 with a message when a part does not start.
 start_gnome_session() {
     local with_x11=$1
+    shift
     export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config HOME=$work/home
     export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=memory
     mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME" "$work/services"
@@ -78,7 +79,7 @@ EOF
     # The command after "--" runs once the compositor is up, with its display variables: it hands them
     # to the services the bus starts later (as gnome-session would) and writes them down for the test.
     # shellcheck disable=SC2016 # expanded by the inner shell
-    mutter --headless --wayland --virtual-monitor 1920x1080 "${x11[@]}" -- sh -c '
+    mutter --headless --wayland --virtual-monitor 1920x1080 "$@" "${x11[@]}" -- sh -c '
         dbus-update-activation-environment DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP \
             XDG_SESSION_TYPE XDG_RUNTIME_DIR GSETTINGS_BACKEND
         env | grep -E "^(DISPLAY|WAYLAND_DISPLAY|XAUTHORITY)=" >"$0.tmp" && mv "$0.tmp" "$0"

@@ -11,6 +11,7 @@
   gnome_helper.py press APP BUTTON      invokes the action of APP's push button named BUTTON
   gnome_helper.py menu APP MENU ITEM    opens APP's menu MENU and invokes its item ITEM
   gnome_helper.py wait-app APP          waits until APP shows on the accessibility bus
+  gnome_helper.py wait-text APP TEXT    waits until one of APP's labels shows TEXT
 
 Everything goes through AT-SPI on the session's accessibility bus, which is what assistive technology
 uses; nothing is clicked by coordinates.
@@ -217,6 +218,18 @@ def menu(app_name, menu_name, item_name):
     return 0
 
 
+def wait_text(app_name, text):
+    pyatspi = atspi()
+    app = until(f"{app_name} on the accessibility bus", lambda: application(pyatspi, app_name))
+
+    def shown():
+        app.clear_cache()
+        return find(pyatspi, app, lambda a: a.getRole() == pyatspi.ROLE_LABEL and text in a.name)
+
+    until(f"{app_name} showing {text!r}", shown)
+    return 0
+
+
 def wait_app(app_name):
     pyatspi = atspi()
     until(f"{app_name} on the accessibility bus", lambda: application(pyatspi, app_name))
@@ -230,6 +243,7 @@ def main(argv):
         "press": (press, 2),
         "menu": (menu, 3),
         "wait-app": (wait_app, 1),
+        "wait-text": (wait_text, 2),
     }
     if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 != commands[argv[1]][1]:
         print(__doc__, file=sys.stderr)
