@@ -86,15 +86,24 @@ for _ in $(seq 100); do
 import json, sys
 for o in json.load(sys.stdin):
     p = o.get("info", {}).get("props", {})
-    if o.get("type") == "PipeWire:Interface:Node" and p.get("media.class") == "Video/Source":
+    if o.get("type") == "PipeWire:Interface:Node" and p.get("media.class") in ("Video/Source", "Stream/Output/Video") \
+            and "tintora" not in p.get("node.name", "").lower():
         print(o["id"]); break') || true
     [ -n "$node" ] && break
     sleep 0.2
 done
 echo "mutter's screen-cast node $node offers:"
-pw-cli enum-params "$node" EnumFormat 2>/dev/null | grep -A3 -i 'size\|framerate' | sed 's/^/    /' | head -n 20
+pw-dump "$node" 2>/dev/null | "$python" -c '
+import json, sys
+for o in json.load(sys.stdin):
+    p = o.get("info", {}).get("props", {})
+    print("    node", o["id"], p.get("node.name"), p.get("media.class"))
+    for f in o.get("info", {}).get("params", {}).get("EnumFormat", []):
+        print("    size", f.get("size"), "framerate", f.get("framerate"), "format", f.get("format"))' || true
 echo
 "$build/bench/tintora_bench_stream_size" "$node" 64x36 1920x1080 | sed 's/^/    /'
+echo
+"$build/bench/tintora_bench_stream_size" "$node" 64x36 640x360 | sed 's/^/    /'
 kill "$holder" 2>/dev/null || true
 wait "$holder" 2>/dev/null || true
 echo
@@ -113,7 +122,8 @@ wid=$(wait_for_window '^Tintora$')
 xdotool windowmove --sync "$wid" 20 20
 "$python" "$gnome/gnome_helper.py" press "$app_id" Start
 for _ in $(seq 200); do [ "$(wc -l <"$work/rx.log")" -ge 16 ] && break; sleep 0.1; done
-echo "Tintora (on Xwayland), $rounds rounds of $seconds s each; reported colours: $(tail -n 5 "$work/rx.log" | grep -o '"red":[0-9]*,"green":[0-9]*,"blue":[0-9]*' | sort -u | xargs)"
+echo "Tintora (on Xwayland), $rounds rounds of $seconds s each; reported colour: $(tail -n 5 "$work/rx.log" |
+    "$python" -c 'import json, sys; print(*sorted({"%d,%d,%d" % (r["red"], r["green"], r["blue"]) for r in map(json.loads, sys.stdin)}))')"
 echo "(load average: $(cut -d' ' -f1-3 /proc/loadavg))"
 echo
 echo "| case | total per sample | Tintora | mutter + Xwayland | PipeWire + WirePlumber |"
