@@ -160,8 +160,8 @@ check "the share dialog was shown once" test "$(dialogs)" -eq 1
 dialog_after=$(awk -v s="$started" '{printf "%.2f", $1 - s; exit}' "$work/dialogs.log")
 first_report=$(reports_after 0 | awk -v s="$started" '{printf "%.2f", $1 - s; exit}')
 echo "   the dialog came ${dialog_after} s after Start, the first report ${first_report} s after Start"
-check "every report is $first" test "$(colours_after 8)" = "$first"
-echo "   $(received) reports, all $(colours_after 8)"
+check "every report is $first" test "$(colours_after 0)" = "$first"
+echo "   $(received) reports, all $(colours_after 0)"
 
 # A change is followed within a second.
 count=$(received)
@@ -204,7 +204,7 @@ count=$(received)
 press Start
 check "reports arrive after Stop and Start" wait_for_reports $((count + 16)) 10
 check "without a dialog" test "$(dialogs)" -eq 1
-check "the reports are $third" test "$(colours_after $((count + 2)))" = "$third"
+check "the reports are $third" test "$(colours_after "$count")" = "$third"
 
 if [ "$mode" = xwayland ]; then
     # The full-screen window brought to the front after Tintora: Tintora stays above it. Tintora's
@@ -226,7 +226,7 @@ start_tintora
 press Start
 check "reports arrive in a second run" wait_for_reports $((count + 16)) 20
 check "without a dialog: the restore token was used" test "$(dialogs)" -eq 1
-check "the reports are $third" test "$(colours_after $((count + 2)))" = "$third"
+check "the reports are $third" test "$(colours_after "$count")" = "$third"
 
 # A real end: PipeWire stops. The line shows, the reports stop; once PipeWire is back the next Start
 # recovers.
@@ -245,7 +245,7 @@ sleep 2
 press Stop
 press Start
 check "the next Start recovers" wait_for_reports $((count + 16)) 20
-check "the reports are $third again" test "$(colours_after $((count + 2)))" = "$third"
+check "the reports are $third again" test "$(colours_after "$count")" = "$third"
 echo "   dialogs in all: $(dialogs)"
 quit_tintora
 echo "PASS"
