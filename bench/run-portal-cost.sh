@@ -4,7 +4,8 @@
 #   bench/run-portal-cost.sh [SECONDS] [ROUNDS]      (defaults: 10 s, 3 rounds)
 # The portal's figures are the sampling process plus PipeWire's daemon and WirePlumber plus the
 # screen-cast node, at eight samples a second over SECONDS; the node is the tests' pattern producer,
-# which, as a compositor does, copies a whole frame into the stream eight times a second.
+# which, as a compositor does over a screen that keeps changing, copies a whole frame into the stream
+# eight times a second (its --timer mode).
 # Needs root: sway runs as a user made for the tests, and everything runs inside a private pair of
 # network namespaces made here (nothing is sent).
 # Build first: cmake --preset default && cmake --build --preset default
@@ -27,7 +28,8 @@ if [ "${1:-}" = --portal ]; then
     # shellcheck source=../tests/support/portal-session.sh
     . "$support/portal-session.sh"
     start_portal_session /usr/bin/python3 "$bus_config" "$mock"
-    start_producer "$producer" BGRx "${size%x*}" "${size#*x}"
+    # A frame every tick, as a screen that keeps changing gives: the cost of the flow, not of its absence.
+    start_producer "$producer" BGRx "${size%x*}" "${size#*x}" --timer
     portal_state "$node" 0
     ip netns exec "$NETNS_TX" "$portal_bench" --seconds "$seconds" --rounds "$rounds" --pipewire "$pipewire_pid" \
         --wireplumber "$wireplumber_pid" --node "$producer_pid" --label "$size" ${header:+"$header"}

@@ -3,8 +3,6 @@
 #include "samplinglog.h"
 #include "streamframe.h"
 
-#include <QtCore/qmetaobject.h>
-
 #include <pipewire/pipewire.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
@@ -20,9 +18,11 @@ namespace Tintora {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// A stream without a frame callback for this long is taken as ended. Compositors keep sending frames
-// at the negotiated rate even when nothing on the screen changes, so only a dead stream stays silent.
-constexpr std::chrono::seconds StallTimeout { 5 };
+// Compositors send a frame only when the screen changes, so silence says nothing about the stream.
+// Whether PipeWire still answers is asked with a round trip this often while sampling, and the stream
+// counts as ended when an answer is this late.
+constexpr std::chrono::seconds AliveCheckInterval { 5 };
+constexpr std::chrono::seconds AliveCheckTimeout { 10 };
 
 // Frames are sampled eight times a second; more would only cost copying.
 constexpr spa_fraction MaxFrameRate { 8, 1 };
@@ -31,11 +31,6 @@ constexpr spa_rectangle MinSize { 1, 1 };
 constexpr spa_rectangle MaxSize { 16384, 16384 };
 constexpr int PodBufferSize = 1024;
 constexpr quint64 ValidPixel = quint64(1) << 32;
-
-qint64 nanosecondsNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
 
 // pw_init once per process: it loads PipeWire's configuration and support libraries.
 void initialisePipeWire()
@@ -54,8 +49,12 @@ struct PipeWireStream::Loop
     pw_context *context = nullptr;
     pw_core *core = nullptr;
     pw_stream *stream = nullptr;
+    pw_registry *registry = nullptr;
     spa_hook coreListener {};
     spa_hook streamListener {};
+    spa_hook registryListener {};
+    // The compositor's node, watched in the registry: its removal ends the stream.
+    quint32 node = 0;
     // Written and read on the loop thread only.
     std::optional<ShmPixelFormat> format;
     QSize size;
@@ -69,7 +68,23 @@ struct PipeWireStreamCallbacks
         auto *self = static_cast<PipeWireStream *>(data);
         // An error of the core itself (the connection broke) ends everything; others are per object.
         if (id == PW_ID_CORE || res == -EPIPE)
-            self->endFromLoop(QStringLiteral("PipeWire: %1").arg(QString::fromUtf8(message)));
+            self->end(QStringLiteral("PipeWire: %1").arg(QString::fromUtf8(message)));
+    }
+
+    static void coreDone(void *data, uint32_t id, int seq)
+    {
+        auto *self = static_cast<PipeWireStream *>(data);
+        int expected = seq;
+        if (id == PW_ID_CORE)
+            self->m_syncPending.compare_exchange_strong(expected, PipeWireStream::NoSync,
+                                                        std::memory_order_acq_rel);
+    }
+
+    static void globalRemoved(void *data, uint32_t id)
+    {
+        auto *self = static_cast<PipeWireStream *>(data);
+        if (id == self->d->node)
+            self->end(QStringLiteral("the compositor's screen-cast node went away"));
     }
 
     static void stateChanged(void *data, pw_stream_state /*old*/, pw_stream_state state, const char *error)
@@ -78,15 +93,14 @@ struct PipeWireStreamCallbacks
         qCDebug(lcCapture) << "screen-cast stream:" << pw_stream_state_as_string(state);
         if (state == PW_STREAM_STATE_STREAMING)
             self->d->wasStreaming = true;
-        // Paused after streaming: the node went away or stopped. The last frame is no longer the
-        // screen, so it is not handed out; without new frames the stream counts as ended soon after.
+        // Paused after streaming: the node stopped or is going away. The last frame is no longer the
+        // screen, so it is not handed out; the node's removal from the registry ends the stream.
         if (state == PW_STREAM_STATE_PAUSED && self->d->wasStreaming)
             self->m_pixel.store(0, std::memory_order_release);
         if (state == PW_STREAM_STATE_ERROR)
-            self->endFromLoop(
-                QStringLiteral("the stream failed: %1").arg(QString::fromUtf8(error ? error : "")));
+            self->end(QStringLiteral("the stream failed: %1").arg(QString::fromUtf8(error ? error : "")));
         else if (state == PW_STREAM_STATE_UNCONNECTED)
-            self->endFromLoop(QStringLiteral("the stream was disconnected"));
+            self->end(QStringLiteral("the stream was disconnected"));
     }
 
     static void paramChanged(void *data, uint32_t id, const spa_pod *param)
@@ -96,15 +110,14 @@ struct PipeWireStreamCallbacks
             return;
         spa_video_info_raw info {};
         if (spa_format_video_raw_parse(param, &info) < 0) {
-            self->endFromLoop(QStringLiteral("the stream offered no raw video format"));
+            self->end(QStringLiteral("the stream offered no raw video format"));
             return;
         }
         self->d->format = pixelFormatForVideoFormat(info.format);
         self->d->size = QSize(int(info.size.width), int(info.size.height));
         qCDebug(lcCapture) << "screen-cast format" << info.format << self->d->size;
         if (!self->d->format) {
-            self->endFromLoop(
-                QStringLiteral("the stream chose format %1, which is not packed RGB").arg(info.format));
+            self->end(QStringLiteral("the stream chose format %1, which is not packed RGB").arg(info.format));
             return;
         }
         // Shared memory only: mapped by PipeWire, readable without a GPU.
@@ -126,7 +139,6 @@ struct PipeWireStreamCallbacks
                 pw_stream_queue_buffer(self->d->stream, newest);
             newest = buffer;
         }
-        self->m_lastFrame.store(nanosecondsNow(), std::memory_order_release);
         if (!newest)
             return;
         const spa_data &plane = newest->buffer->datas[0];
@@ -151,7 +163,15 @@ namespace {
 constexpr pw_core_events CoreEvents = [] {
     pw_core_events events {};
     events.version = PW_VERSION_CORE_EVENTS;
+    events.done = &PipeWireStreamCallbacks::coreDone;
     events.error = &PipeWireStreamCallbacks::coreError;
+    return events;
+}();
+
+constexpr pw_registry_events RegistryEvents = [] {
+    pw_registry_events events {};
+    events.version = PW_VERSION_REGISTRY_EVENTS;
+    events.global_remove = &PipeWireStreamCallbacks::globalRemoved;
     return events;
 }();
 
@@ -165,9 +185,8 @@ constexpr pw_stream_events StreamEvents = [] {
 }();
 } // namespace
 
-PipeWireStream::PipeWireStream(QObject *parent)
-    : QObject(parent)
-    , d(std::make_unique<Loop>())
+PipeWireStream::PipeWireStream()
+    : d(std::make_unique<Loop>())
 { }
 
 PipeWireStream::~PipeWireStream()
@@ -179,6 +198,10 @@ PipeWireStream::~PipeWireStream()
     if (d->stream) {
         spa_hook_remove(&d->streamListener);
         pw_stream_destroy(d->stream);
+    }
+    if (d->registry) {
+        spa_hook_remove(&d->registryListener);
+        pw_proxy_destroy(reinterpret_cast<pw_proxy *>(d->registry));
     }
     if (d->core) {
         spa_hook_remove(&d->coreListener);
@@ -197,13 +220,13 @@ bool PipeWireStream::open(int fd, quint32 node)
     d->loop = pw_thread_loop_new("tintora-screen", nullptr);
     if (!d->loop) {
         ::close(fd);
-        m_error = QStringLiteral("PipeWire: no loop thread");
+        end(QStringLiteral("PipeWire: no loop thread"));
         return false;
     }
     d->context = pw_context_new(pw_thread_loop_get_loop(d->loop), nullptr, 0);
     if (!d->context || pw_thread_loop_start(d->loop) < 0) {
         ::close(fd);
-        m_error = QStringLiteral("PipeWire: no context");
+        end(QStringLiteral("PipeWire: no context"));
         return false;
     }
 
@@ -211,18 +234,21 @@ bool PipeWireStream::open(int fd, quint32 node)
     // The core takes the descriptor, also when it fails.
     d->core = pw_context_connect_fd(d->context, fd, nullptr, 0);
     if (!d->core) {
-        m_error =
-            QStringLiteral("PipeWire: cannot connect: %1").arg(QString::fromLocal8Bit(spa_strerror(-errno)));
+        end(QStringLiteral("PipeWire: cannot connect: %1").arg(QString::fromLocal8Bit(spa_strerror(-errno))));
         pw_thread_loop_unlock(d->loop);
         return false;
     }
     pw_core_add_listener(d->core, &d->coreListener, &CoreEvents, this);
+    d->node = node;
+    d->registry = pw_core_get_registry(d->core, PW_VERSION_REGISTRY, 0);
+    if (d->registry)
+        pw_registry_add_listener(d->registry, &d->registryListener, &RegistryEvents, this);
 
     d->stream = pw_stream_new(d->core, "Tintora",
                               pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
                                                 PW_KEY_MEDIA_ROLE, "Screen", nullptr));
     if (!d->stream) {
-        m_error = QStringLiteral("PipeWire: no stream");
+        end(QStringLiteral("PipeWire: no stream"));
         pw_thread_loop_unlock(d->loop);
         return false;
     }
@@ -253,14 +279,14 @@ bool PipeWireStream::open(int fd, quint32 node)
         0);
     const spa_pod *params[] = { static_cast<const spa_pod *>(spa_pod_builder_pop(&builder, &object)) };
 
-    m_lastFrame.store(nanosecondsNow(), std::memory_order_release);
+    m_syncSent = Clock::now();
     const int result = pw_stream_connect(
         d->stream, PW_DIRECTION_INPUT, node,
         static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
     pw_thread_loop_unlock(d->loop);
     if (result < 0) {
-        m_error = QStringLiteral("PipeWire: cannot connect the stream: %1")
-                      .arg(QString::fromLocal8Bit(spa_strerror(result)));
+        end(QStringLiteral("PipeWire: cannot connect the stream: %1")
+                .arg(QString::fromLocal8Bit(spa_strerror(result))));
         return false;
     }
     return true;
@@ -274,10 +300,24 @@ std::optional<QRgb> PipeWireStream::latestPixel() const
     return QRgb(value & 0xffffffffu);
 }
 
-bool PipeWireStream::isStalled(Clock::time_point now) const
+void PipeWireStream::checkAlive(Clock::time_point now)
 {
-    const qint64 last = m_lastFrame.load(std::memory_order_acquire);
-    return now.time_since_epoch() - std::chrono::nanoseconds(last) > StallTimeout;
+    if (!d->core || hasEnded())
+        return;
+    if (m_syncPending.load(std::memory_order_acquire) != NoSync) {
+        if (now - m_syncSent > AliveCheckTimeout)
+            end(QStringLiteral("PipeWire stopped answering"));
+        return;
+    }
+    if (now - m_syncSent < AliveCheckInterval)
+        return;
+    m_syncSent = now;
+    pw_thread_loop_lock(d->loop);
+    const int seq = pw_core_sync(d->core, PW_ID_CORE, 0);
+    // Published before the loop thread can look for it: the lock is held until then.
+    if (seq >= 0)
+        m_syncPending.store(seq, std::memory_order_release);
+    pw_thread_loop_unlock(d->loop);
 }
 
 void PipeWireStream::publishPixel(std::optional<QRgb> colour)
@@ -286,17 +326,20 @@ void PipeWireStream::publishPixel(std::optional<QRgb> colour)
         m_pixel.store(ValidPixel | *colour, std::memory_order_release);
 }
 
-void PipeWireStream::endFromLoop(const QString &why)
+void PipeWireStream::end(const QString &why)
 {
-    if (m_ended.exchange(true, std::memory_order_acq_rel))
+    const QMutexLocker locker(&m_errorLock);
+    if (m_ended.load(std::memory_order_relaxed))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, why] {
-            m_error = why;
-            Q_EMIT ended(why);
-        },
-        Qt::QueuedConnection);
+    m_error = why;
+    m_ended.store(true, std::memory_order_release);
+    qCDebug(lcCapture).noquote() << "screen-cast stream ended:" << why;
+}
+
+QString PipeWireStream::errorString() const
+{
+    const QMutexLocker locker(&m_errorLock);
+    return m_error;
 }
 
 } // namespace Tintora

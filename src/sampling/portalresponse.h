@@ -12,7 +12,7 @@ enum class PortalOutcome {
     Refused, // the portal or the desktop failed
     PortalMissing,
     StreamFailed, // PipeWire could not be reached or the stream would not start
-    StreamEnded, // sharing was revoked, the compositor went away, or the stream stalled
+    StreamEnded, // sharing was revoked, the compositor went away, or PipeWire stopped answering
     Waiting, // the dialog is open, or the stream has not sent a frame yet
 };
 

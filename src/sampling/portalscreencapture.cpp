@@ -40,8 +40,7 @@ PortalScreenCapture::~PortalScreenCapture() = default;
 void PortalScreenCapture::setSampling(bool sampling)
 {
     // A Start asks the portal unless a session is already on its way or delivering.
-    if (!sampling || m_asking ||
-        (m_stream && !m_stream->hasEnded() && !m_stream->isStalled(std::chrono::steady_clock::now())))
+    if (!sampling || m_asking || (m_stream && !m_stream->hasEnded()))
         return;
     m_stream.reset();
     const QString token = userSettings().value(RestoreTokenKey).toString();
@@ -56,11 +55,9 @@ std::optional<QRgb> PortalScreenCapture::sampleMainScreen()
 {
     if (!m_stream)
         return std::nullopt;
-    if (m_stream->hasEnded() || m_stream->isStalled(std::chrono::steady_clock::now())) {
-        if (!m_stream->hasEnded())
-            m_error = u"the screen-cast stream sent no frame for several seconds"_s;
-        else
-            m_error = m_stream->errorString();
+    m_stream->checkAlive(std::chrono::steady_clock::now());
+    if (m_stream->hasEnded()) {
+        m_error = m_stream->errorString();
         m_outcome = PortalOutcome::StreamEnded;
         qCWarning(lcCapture).noquote() << "screen sharing has ended:" << m_error;
         m_stream.reset();
@@ -93,6 +90,8 @@ void PortalScreenCapture::streamReady(int pipeWireFd, quint32 node, const QStrin
 void PortalScreenCapture::failed(PortalOutcome outcome, const QString &details)
 {
     m_asking = false;
+    // A session that failed or ended takes its stream with it.
+    m_stream.reset();
     m_outcome = outcome;
     m_error = details;
     // A token that led to a refusal no longer works; the next Start shows the dialog.

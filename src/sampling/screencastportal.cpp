@@ -68,6 +68,8 @@ void ScreenCastPortal::close()
     unsubscribe();
     m_step = Step::Idle;
     if (!m_sessionPath.isEmpty()) {
+        m_bus.disconnect(PortalService, m_sessionPath, SessionInterface, u"Closed"_s, this,
+                         SLOT(handleSessionClosed(QVariantMap)));
         // Nothing to wait for: the portal ends the session and its stream.
         m_bus.asyncCall(
             QDBusMessage::createMethodCall(PortalService, m_sessionPath, SessionInterface, u"Close"_s));
@@ -148,14 +150,16 @@ void ScreenCastPortal::handleResponse(uint response, const QVariantMap &results)
         return;
     }
     switch (step) {
-    case Step::CreateSession:
-        m_sessionPath = results.value(u"session_handle"_s).toString();
-        if (m_sessionPath.isEmpty()) {
+    case Step::CreateSession: {
+        const QString sessionPath = results.value(u"session_handle"_s).toString();
+        if (sessionPath.isEmpty()) {
             fail(PortalOutcome::Refused, u"the screen-cast portal gave no session"_s);
             return;
         }
+        watchSession(sessionPath);
         selectSources();
         return;
+    }
     case Step::SelectSources:
         startCast();
         return;
@@ -187,6 +191,23 @@ void ScreenCastPortal::handleResponse(uint response, const QVariantMap &results)
     case Step::OpenRemote:
         break;
     }
+}
+
+void ScreenCastPortal::watchSession(const QString &sessionPath)
+{
+    m_sessionPath = sessionPath;
+    m_bus.connect(PortalService, m_sessionPath, SessionInterface, u"Closed"_s, this,
+                  SLOT(handleSessionClosed(QVariantMap)));
+}
+
+void ScreenCastPortal::handleSessionClosed(const QVariantMap &details)
+{
+    qCDebug(lcCapture) << "the screen-cast session was closed by the desktop" << details;
+    m_bus.disconnect(PortalService, m_sessionPath, SessionInterface, u"Closed"_s, this,
+                     SLOT(handleSessionClosed(QVariantMap)));
+    // Already gone on the desktop's side: nothing to close there.
+    m_sessionPath.clear();
+    fail(PortalOutcome::StreamEnded, u"the desktop closed the screen-cast session"_s);
 }
 
 void ScreenCastPortal::selectSources()

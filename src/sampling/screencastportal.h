@@ -29,6 +29,8 @@ public:
     // Closes the session, which ends the stream on the desktop's side.
     void close();
 
+    // The session's ending on the desktop's side arrives as failed() with PortalOutcome::StreamEnded.
+
 Q_SIGNALS:
     // The remote to connect to and the node of the chosen monitor. The descriptor now belongs to the
     // receiver. `restoreToken` is the one to use next time; empty when the desktop gave none.
@@ -37,6 +39,8 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void handleResponse(uint response, const QVariantMap &results);
+    // The desktop ended the session: the user stopped sharing, or the monitor went away.
+    void handleSessionClosed(const QVariantMap &details);
 
 private:
     enum class Step { Idle, CreateSession, SelectSources, Start, OpenRemote };
@@ -46,6 +50,7 @@ private:
     // Listens for the Response of the request object at this path, the only one listened for.
     void subscribe(const QString &requestPath);
     void unsubscribe();
+    void watchSession(const QString &sessionPath);
     void selectSources();
     void startCast();
     void openRemote(quint32 node, const QString &restoreToken);

@@ -1,6 +1,11 @@
 // A stand-in for a compositor's screen-cast node: a PipeWire video source that streams the coordinate
 // pattern at a given size and format. It prints its node id once it is ready and streams until killed.
-// Usage: tintora_test_pattern_producer BGRx|RGBx|xRGB|xBGR WIDTH HEIGHT
+// Usage: tintora_test_pattern_producer BGRx|RGBx|xRGB|xBGR WIDTH HEIGHT [--timer]
+//
+// Like mutter, KWin and xdg-desktop-portal-wlr, it sends frames on damage: one when a consumer starts
+// streaming, then one only when the picture changes. SIGUSR1 changes it, between the pattern and its
+// inverse. --timer sends a frame every 125 ms instead, whether anything changed or not, for the
+// benchmarks that measure the cost of a steady flow of frames.
 
 #include "coordinatepattern.h"
 
@@ -10,11 +15,14 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <pthread.h>
 
 namespace {
 struct Producer
@@ -26,8 +34,9 @@ struct Producer
     int width = 0;
     int height = 0;
     bool announced = false;
-    // The pattern is drawn once; each frame copies it, so even a sanitizer build keeps up.
-    std::vector<uint8_t> frame;
+    // Both pictures are drawn once; each frame copies one, so even a sanitizer build keeps up.
+    std::array<std::vector<uint8_t>, 2> pictures;
+    std::size_t shown = 0;
 };
 
 // The byte positions of red, green and blue in the 4-byte layouts the producer streams.
@@ -61,8 +70,9 @@ void onProcess(void *data)
     spa_data &plane = buffer->buffer->datas[0];
     if (plane.data) {
         const int stride = self->width * 4;
-        const std::size_t size = std::min<std::size_t>(self->frame.size(), plane.maxsize);
-        std::memcpy(plane.data, self->frame.data(), size);
+        const std::vector<uint8_t> &picture = self->pictures[self->shown];
+        const std::size_t size = std::min<std::size_t>(picture.size(), plane.maxsize);
+        std::memcpy(plane.data, picture.data(), size);
         plane.chunk->offset = 0;
         plane.chunk->stride = stride;
         plane.chunk->size = uint32_t(size);
@@ -78,6 +88,10 @@ void onStateChanged(void *data, pw_stream_state, pw_stream_state state, const ch
         std::printf("%u\n", pw_stream_get_node_id(self->stream));
         std::fflush(stdout);
     }
+    // A consumer has started: it gets the whole picture once, as a compositor damages the whole
+    // output when a cast starts.
+    if (state == PW_STREAM_STATE_STREAMING)
+        pw_stream_trigger_process(self->stream);
 }
 
 void onParamChanged(void *data, uint32_t id, const spa_pod *param)
@@ -99,8 +113,9 @@ void onParamChanged(void *data, uint32_t id, const spa_pod *param)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s BGRx|RGBx|xRGB|xBGR WIDTH HEIGHT\n", argv[0]);
+    const bool timed = argc == 5 && std::strcmp(argv[4], "--timer") == 0;
+    if (argc != 4 && !timed) {
+        std::fprintf(stderr, "usage: %s BGRx|RGBx|xRGB|xBGR WIDTH HEIGHT [--timer]\n", argv[0]);
         return 2;
     }
     const auto layout = std::find_if(Layouts.begin(), Layouts.end(),
@@ -109,16 +124,25 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "unknown layout %s\n", argv[1]);
         return 2;
     }
+    // Blocked before PipeWire starts its threads, so that they inherit the mask and the signal reaches
+    // the main loop only, which takes it from a signalfd.
+    sigset_t change;
+    sigemptyset(&change);
+    sigaddset(&change, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &change, nullptr);
     pw_init(&argc, &argv);
     Producer producer;
     producer.format = layout->format;
     producer.width = std::atoi(argv[2]);
     producer.height = std::atoi(argv[3]);
-    producer.frame.resize(std::size_t(producer.width) * std::size_t(producer.height) * 4);
+    for (std::vector<uint8_t> &picture : producer.pictures)
+        picture.resize(std::size_t(producer.width) * std::size_t(producer.height) * 4);
     for (int y = 0; y < producer.height; ++y) {
-        for (int x = 0; x < producer.width; ++x)
-            writePixel(&producer.frame[(std::size_t(y) * std::size_t(producer.width) + std::size_t(x)) * 4],
-                       *layout, Tintora::Test::patternAt(x, y));
+        for (int x = 0; x < producer.width; ++x) {
+            const std::size_t at = (std::size_t(y) * std::size_t(producer.width) + std::size_t(x)) * 4;
+            writePixel(&producer.pictures[0][at], *layout, Tintora::Test::patternAt(x, y));
+            writePixel(&producer.pictures[1][at], *layout, Tintora::Test::invertedPatternAt(x, y));
+        }
     }
     producer.loop = pw_main_loop_new(nullptr);
 
@@ -148,13 +172,24 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot connect the stream\n");
         return 1;
     }
-    // The producer drives the graph, as a compositor's screen-cast node does: a frame each tick.
-    spa_source *timer = pw_loop_add_timer(
-        pw_main_loop_get_loop(producer.loop),
-        [](void *data, uint64_t) { pw_stream_trigger_process(static_cast<Producer *>(data)->stream); },
+    // The producer drives the graph, as a compositor's screen-cast node does.
+    pw_loop *loop = pw_main_loop_get_loop(producer.loop);
+    pw_loop_add_signal(
+        loop, SIGUSR1,
+        [](void *data, int) {
+            auto *self = static_cast<Producer *>(data);
+            self->shown = 1 - self->shown;
+            pw_stream_trigger_process(self->stream);
+        },
         &producer);
-    timespec period { 0, 125'000'000 };
-    pw_loop_update_timer(pw_main_loop_get_loop(producer.loop), timer, &period, &period, false);
+    if (timed) {
+        spa_source *timer = pw_loop_add_timer(
+            loop,
+            [](void *data, uint64_t) { pw_stream_trigger_process(static_cast<Producer *>(data)->stream); },
+            &producer);
+        timespec period { 0, 125'000'000 };
+        pw_loop_update_timer(loop, timer, &period, &period, false);
+    }
     pw_main_loop_run(producer.loop);
     pw_stream_destroy(producer.stream);
     pw_main_loop_destroy(producer.loop);

@@ -126,7 +126,7 @@ for _ in $(seq 20); do
     [ "$(received)" -eq "$before" ] && { stopped=1; break; }
 done
 check "the reports stop when the stream ends" test -n "$stopped"
-# It counts as ended once no frame has come for a while.
+# It counts as ended once PipeWire tells that the node went away.
 for _ in $(seq 150); do grep -q "screen sharing has ended" "$work/tintora.log" && break; sleep 0.1; done
 shot "$work/ended.png"
 check "a line says why where the swatch was" \

@@ -9,10 +9,13 @@ connection to the PipeWire daemon of $XDG_RUNTIME_DIR.
 Usage: screencast_portal_mock.py STATE_FILE
 STATE_FILE is JSON the test writes before each Start: {"node": N, "answer": 0|1|2, "answer_first": bool}. The mock appends
 one line per dialog it would have shown to STATE_FILE + ".dialogs".
+SIGUSR1 closes every session from the desktop's side, with the Session's Closed signal, as when the
+user stops sharing from the desktop's indicator.
 '''
 
 import json
 import os
+import signal
 import socket
 import sys
 
@@ -42,10 +45,16 @@ class Session(dbus.service.Object):
     def __init__(self, bus, path):
         super().__init__(bus, path)
         self.restore_token = ''
+        self.closed = False
 
     @dbus.service.method(SESSION_IFACE)
     def Close(self):
+        self.closed = True
         self.remove_from_connection()
+
+    @dbus.service.signal(SESSION_IFACE, signature='a{sv}')
+    def Closed(self, details):
+        pass
 
 
 class ScreenCast(dbus.service.Object):
@@ -56,6 +65,13 @@ class ScreenCast(dbus.service.Object):
         self.sessions = {}
         self.valid_tokens = set()
         self.counter = 0
+
+    def close_sessions(self):
+        for session in self.sessions.values():
+            if not session.closed:
+                session.Closed(dbus.Dictionary({}, signature='sv'))
+                session.Close()
+        return True
 
     def state(self):
         with open(self.state_file, encoding='utf-8') as f:
@@ -130,6 +146,7 @@ def main():
     portal = ScreenCast(bus, sys.argv[1])
     # The name is owned for as long as this object lives.
     portal.name = dbus.service.BusName(BUS_NAME, bus)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, portal.close_sessions)
     print('ready', flush=True)
     GLib.MainLoop().run()
 

@@ -3,14 +3,17 @@
 // here: the desktop portal (GNOME's and KDE's need a person to click "Share", and the wlroots portal
 // cannot start a cast without DMA-BUF on a machine without a GPU) is screencast_portal_mock.py, which
 // speaks the same D-Bus protocol and hands over a real PipeWire connection; the compositor's screen-cast
-// node is tintora_test_pattern_producer, a PipeWire video source that streams the coordinate pattern.
+// node is tintora_test_pattern_producer, a PipeWire video source that streams the coordinate pattern
+// on damage, as mutter, KWin and xdg-desktop-portal-wlr do: a frame at start, then only on a change.
 // Nothing here sends on the network: the capture is driven directly.
 
 #include "coordinatepattern.h"
 #include "portalscreencapture.h"
 #include "portaltestconfig.h"
+#include "tintora-config.h"
 
 #include <QtCore/qdir.h>
+#include <QtCore/qelapsedtimer.h>
 #include <QtCore/qfile.h>
 #include <QtCore/qjsondocument.h>
 #include <QtCore/qjsonobject.h>
@@ -34,20 +37,32 @@ using namespace Tintora;
 namespace {
 constexpr int StartTimeoutMs = 20'000;
 constexpr int PixelTimeoutMs = 40'000;
-// A stream that has died is noticed after five seconds without a frame; this leaves room for a busy machine.
+// PipeWire and the portal tell of an ending at once, and a PipeWire that stops answering is given up
+// within 15 s; this leaves room for a busy machine.
 constexpr int StreamEndTimeoutMs = 40'000;
 constexpr int MissingPortalTimeoutMs = 10'000;
+// Longer than any rule that took silence for an ending would wait, several times over.
+constexpr int StillScreenMs = 30'000;
+constexpr int SampleIntervalMs = 125;
+// A change on a screen that stood still reaches the next samples at once; this is for a busy machine.
+constexpr int ChangeTimeoutMs = 5'000;
+constexpr auto AppId = TINTORA_APP_ID ""_L1;
+constexpr auto RestoreTokenKey = "capture/portalRestoreToken"_L1;
 
 void dieWithParent()
 {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
+enum class Ending { NodeRemoved, SessionClosed, PipeWireHangs };
+
 QString describe(std::optional<QRgb> colour)
 {
     return colour ? u"%1,%2,%3"_s.arg(qRed(*colour)).arg(qGreen(*colour)).arg(qBlue(*colour)) : u"none"_s;
 }
 } // namespace
+
+Q_DECLARE_METATYPE(Ending)
 
 class TestPortalCapture : public QObject
 {
@@ -62,6 +77,8 @@ private Q_SLOTS:
     void readsTheExactPixel();
     void reusesTheRestoreToken();
     void cancelledThenAskedAgain();
+    void stillScreenKeepsStreaming();
+    void streamEndsMidRun_data();
     void streamEndsMidRun();
     void portalMissing();
 
@@ -71,6 +88,7 @@ private:
     void setPortalState(quint32 node, int answer, bool answerFirst = false);
     int dialogs() const;
     QString storedToken() const;
+    void clearSettings();
     void waitForPixel(PortalScreenCapture &capture, QPoint expected);
 
     QTemporaryDir m_dir;
@@ -102,7 +120,8 @@ void TestPortalCapture::initTestCase()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(u"config"_s)));
     qunsetenv("PIPEWIRE_REMOTE");
-    QCoreApplication::setApplicationName(u"Tintora"_s);
+    // As the application names itself, so that the token lands in the file a user has.
+    QCoreApplication::setApplicationName(AppId);
 
     // The session bus first: WirePlumber looks for it at start.
     m_bus =
@@ -176,9 +195,14 @@ int TestPortalCapture::dialogs() const
 
 QString TestPortalCapture::storedToken() const
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Tintora"_s, u"Tintora"_s)
-        .value(u"capture/portalRestoreToken"_s)
-        .toString();
+    // Read from the file itself, where the documentation says it is.
+    const QString file = m_dir.filePath(u"config/%1/%1.conf"_s.arg(AppId));
+    return QSettings(file, QSettings::IniFormat).value(RestoreTokenKey).toString();
+}
+
+void TestPortalCapture::clearSettings()
+{
+    QFile::remove(m_dir.filePath(u"config/%1/%1.conf"_s.arg(AppId)));
 }
 
 void TestPortalCapture::waitForPixel(PortalScreenCapture &capture, QPoint expected)
@@ -208,7 +232,7 @@ void TestPortalCapture::readsTheExactPixel()
     QFETCH(QSize, size);
     QFETCH(QPoint, expected);
     QFETCH(bool, answerFirst);
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Tintora"_s, u"Tintora"_s).clear();
+    clearSettings();
 
     const quint32 node = startProducer(format, size);
     QVERIFY(node);
@@ -225,7 +249,7 @@ void TestPortalCapture::readsTheExactPixel()
 
 void TestPortalCapture::reusesTheRestoreToken()
 {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Tintora"_s, u"Tintora"_s).clear();
+    clearSettings();
     const quint32 node = startProducer(u"BGRx"_s, QSize(1920, 1080));
     QVERIFY(node);
     setPortalState(node, 0);
@@ -248,7 +272,7 @@ void TestPortalCapture::reusesTheRestoreToken()
 
 void TestPortalCapture::cancelledThenAskedAgain()
 {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Tintora"_s, u"Tintora"_s).clear();
+    clearSettings();
     const quint32 node = startProducer(u"BGRx"_s, QSize(1920, 1080));
     QVERIFY(node);
     setPortalState(node, 1);
@@ -267,8 +291,50 @@ void TestPortalCapture::cancelledThenAskedAgain()
     QCOMPARE(dialogs(), 2);
 }
 
+void TestPortalCapture::stillScreenKeepsStreaming()
+{
+    const quint32 node = startProducer(u"BGRx"_s, QSize(1920, 1080));
+    QVERIFY(node);
+    setPortalState(node, 0);
+    PortalScreenCapture capture;
+    capture.setSampling(true);
+    waitForPixel(capture, QPoint(960, 540));
+
+    // Nothing changes, so the producer sends nothing: every sample is still the screen's pixel.
+    const QString still = describe(Test::patternAt(960, 540));
+    QElapsedTimer clock;
+    clock.start();
+    int samples = 0;
+    while (clock.elapsed() < StillScreenMs) {
+        QTest::qWait(SampleIntervalMs);
+        const QString sampled = describe(capture.sampleMainScreen());
+        QVERIFY2(sampled == still,
+                 qPrintable(u"after %1 ms of a still screen: %2 (%3)"_s.arg(clock.elapsed())
+                                .arg(sampled, capture.failureSummary())));
+        ++samples;
+    }
+    QVERIFY(samples > StillScreenMs / SampleIntervalMs / 2);
+
+    // The next change arrives on the same stream.
+    QCOMPARE(::kill(pid_t(m_producer->processId()), SIGUSR1), 0);
+    const QString changed = describe(Test::invertedPatternAt(960, 540));
+    QTRY_COMPARE_WITH_TIMEOUT(describe(capture.sampleMainScreen()), changed, ChangeTimeoutMs);
+}
+
+void TestPortalCapture::streamEndsMidRun_data()
+{
+    QTest::addColumn<Ending>("ending");
+    // The compositor's node goes away (the compositor quit or the monitor was unplugged).
+    QTest::newRow("node removed") << Ending::NodeRemoved;
+    // The user stops sharing from the desktop's indicator: the portal closes the session.
+    QTest::newRow("session closed by the desktop") << Ending::SessionClosed;
+    // The PipeWire daemon hangs: the stream stays open, but round trips go unanswered.
+    QTest::newRow("PipeWire stops answering") << Ending::PipeWireHangs;
+}
+
 void TestPortalCapture::streamEndsMidRun()
 {
+    QFETCH(Ending, ending);
     quint32 node = startProducer(u"BGRx"_s, QSize(1920, 1080));
     QVERIFY(node);
     setPortalState(node, 0);
@@ -276,17 +342,30 @@ void TestPortalCapture::streamEndsMidRun()
     capture.setSampling(true);
     waitForPixel(capture, QPoint(960, 540));
 
-    // The compositor's node goes away: the failure shows, without a crash or a hang.
-    m_producer.reset();
-    // Sampling goes on meanwhile, as the window's ticks would: the last frame is not handed out as if
-    // it were still the screen, and soon the stream counts as ended.
-    QTRY_VERIFY_WITH_TIMEOUT(!capture.sampleMainScreen(), PixelTimeoutMs);
+    // Sampling goes on meanwhile, as the window's ticks would: the failure shows, without a crash or a
+    // hang, and the last frame is not handed out as if it were still the screen.
+    const pid_t pipewire = pid_t(m_daemons.front()->processId());
+    switch (ending) {
+    case Ending::NodeRemoved:
+        m_producer.reset();
+        break;
+    case Ending::SessionClosed:
+        QCOMPARE(::kill(pid_t(m_portal->processId()), SIGUSR1), 0);
+        break;
+    case Ending::PipeWireHangs:
+        QCOMPARE(::kill(pipewire, SIGSTOP), 0);
+        break;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!capture.sampleMainScreen() &&
                                  capture.failureSummary() == u"Screen sharing has ended"_s,
                              StreamEndTimeoutMs);
+    QVERIFY(!capture.sampleMainScreen());
+    if (ending == Ending::PipeWireHangs)
+        QCOMPARE(::kill(pipewire, SIGCONT), 0);
 
     // The next Start builds a new session, with the token: no dialog.
     const int asked = dialogs();
+    m_producer.reset();
     node = startProducer(u"BGRx"_s, QSize(1920, 1080));
     QVERIFY(node);
     setPortalState(node, 0);

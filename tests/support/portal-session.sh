@@ -58,10 +58,10 @@ portal_dialogs() {
     if [ -f "$work/portal.json.dialogs" ]; then wc -l <"$work/portal.json.dialogs"; else echo 0; fi
 }
 
-# PRODUCER FORMAT WIDTH HEIGHT; sets producer_pid and node.
+# PRODUCER FORMAT WIDTH HEIGHT [--timer]; sets producer_pid and node.
 start_producer() {
     rm -f "$work/producer.out"
-    "$1" "$2" "$3" "$4" >"$work/producer.out" 2>>"$work/producer.log" &
+    "$@" >"$work/producer.out" 2>>"$work/producer.log" &
     producer_pid=$!
     pids+=("$producer_pid")
     wait_for_file "$work/producer.out" || { echo "the pattern producer did not start" >&2; return 1; }
