@@ -188,7 +188,7 @@ echo "   $still_seconds s still ($how): $still reports, $rate a second, colours:
 check "reports at $reports_per_second a second through a still screen" \
     test "$still" -ge $(((reports_per_second * still_seconds) * 95 / 100))
 check "every report through the still screen is $second" test "$(colours_after "$count")" = "$second"
-check "nothing says sharing ended" bash -c "! grep -q -i 'ended' '$work/tintora.log'"
+check "nothing says sharing ended or failed" bash -c "! grep -q -i -E 'ended|failed' '$work/tintora.log'"
 count=$(received)
 since=$(date +%s.%N)
 colour_command colour "$third"
@@ -232,10 +232,11 @@ check "the reports are $third" test "$(colours_after "$count")" = "$third"
 # recovers.
 kill "$pipewire_pid" "$wireplumber_pid"
 wait "$pipewire_pid" "$wireplumber_pid" 2>/dev/null || true
-for _ in $(seq 100); do grep -q "screen sharing has ended" "$work/tintora.log" && break; sleep 0.1; done
-check "Tintora says that screen sharing has ended" grep -q "screen sharing has ended" "$work/tintora.log"
-grep "screen sharing has ended" "$work/tintora.log" | head -n1 | sed 's/^/   /'
-check "the window shows the line" "$python" "$helper" wait-text "$app_id" "Screen sharing has ended"
+# Which of the two tells Tintora first varies: its own PipeWire connection, or the portal closing the
+# session once mutter lost PipeWire; the window says the same either way.
+check "the window says that screen sharing has ended" \
+    "$python" "$helper" wait-text "$app_id" "Screen sharing has ended"
+grep -E "screen sharing (has ended|through the portal failed)" "$work/tintora.log" | head -n1 | sed 's/^/   /'
 sleep 1
 count=$(received)
 sleep 2
