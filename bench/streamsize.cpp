@@ -26,7 +26,8 @@ struct Probe
 void stateChanged(void *data, pw_stream_state, pw_stream_state state, const char *error)
 {
     auto *probe = static_cast<Probe *>(data);
-    std::printf("stream state: %s%s%s\n", pw_stream_state_as_string(state), error ? ": " : "", error ? error : "");
+    std::printf("stream state: %s%s%s\n", pw_stream_state_as_string(state), error ? ": " : "",
+                error ? error : "");
     if (state == PW_STREAM_STATE_ERROR)
         pw_main_loop_quit(probe->loop);
 }
@@ -84,11 +85,10 @@ int main(int argc, char **argv)
     events.state_changed = stateChanged;
     events.param_changed = paramChanged;
     events.process = process;
-    probe.stream = pw_stream_new_simple(
-        pw_main_loop_get_loop(probe.loop), "tintora-stream-size",
-        pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_ROLE,
-                          "Screen", nullptr),
-        &events, &probe);
+    probe.stream = pw_stream_new_simple(pw_main_loop_get_loop(probe.loop), "tintora-stream-size",
+                                        pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
+                                                          "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr),
+                                        &events, &probe);
 
     std::array<uint8_t, PodBufferSize> buffer {};
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer.data(), uint32_t(buffer.size()));
@@ -101,16 +101,16 @@ int main(int argc, char **argv)
         SPA_FORMAT_VIDEO_format,
         SPA_POD_CHOICE_ENUM_Id(5, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_RGBx,
                                SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGBA),
-        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&wanted, &min, &max), SPA_FORMAT_VIDEO_framerate,
-        SPA_POD_CHOICE_RANGE_Fraction(&noRate, &noRate, &maxRate))) };
+        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&wanted, &min, &max),
+        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&noRate, &noRate, &maxRate))) };
     std::printf("offering sizes 1x1 to %ux%u, preferring %ux%u\n", max.width, max.height, wanted.width,
                 wanted.height);
     pw_stream_connect(probe.stream, PW_DIRECTION_INPUT, node,
                       static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS),
                       params, 1);
     spa_source *timer = pw_loop_add_timer(
-        pw_main_loop_get_loop(probe.loop), [](void *data, uint64_t) { pw_main_loop_quit(static_cast<pw_main_loop *>(data)); },
-        probe.loop);
+        pw_main_loop_get_loop(probe.loop),
+        [](void *data, uint64_t) { pw_main_loop_quit(static_cast<pw_main_loop *>(data)); }, probe.loop);
     timespec timeout { TimeoutSeconds, 0 };
     pw_loop_update_timer(pw_main_loop_get_loop(probe.loop), timer, &timeout, nullptr, false);
     pw_main_loop_run(probe.loop);
