@@ -1,7 +1,6 @@
 #include "progresswheel.h"
 
 #include "desktopconstants.h"
-#include "serverdrawnarea.h"
 
 #include <QtGui/qevent.h>
 #include <QtGui/qpainter.h>
@@ -21,8 +20,6 @@ ProgressWheel::ProgressWheel(QWidget *parent)
     : QWidget(parent)
 { }
 
-ProgressWheel::~ProgressWheel() = default;
-
 QSize ProgressWheel::sizeHint() const
 {
     return ProgressWheelGeometry.size();
@@ -38,56 +35,26 @@ void ProgressWheel::step()
     if (!isSpinning())
         return;
     m_leadingSpoke = (m_leadingSpoke + 1) % Spokes;
-    // The wheel turns with every sample, so a step can wait for the next one and go along with it.
-    if (showOnServer(ServerDrawnArea::Delivery::WithNextSample))
-        return;
     // Marked for the next repaint of the window, together with whatever else the same sample changed.
     update();
 }
 
-void ProgressWheel::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // The window exists by now. Where its window system can draw the wheel, a step is a few bytes to
-    // it instead of a repaint and a flush here, eight times a second for hours.
-    if (!m_serverArea)
-        m_serverArea = ServerDrawnArea::create(this);
-    showOnServer();
-}
-
 void ProgressWheel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange) {
+    if (event->type() == QEvent::PaletteChange)
         dropFrames();
-        if (isVisible())
-            showOnServer();
-    }
     QWidget::changeEvent(event);
 }
 
 void ProgressWheel::resizeEvent(QResizeEvent *event)
 {
     dropFrames();
-    if (isVisible())
-        showOnServer();
     QWidget::resizeEvent(event);
-}
-
-bool ProgressWheel::showOnServer(ServerDrawnArea::Delivery delivery)
-{
-    if (!m_serverArea)
-        return false;
-    // A move to a screen of another pixel ratio shows here.
-    QImage &frame = m_opaqueFrames.at(m_leadingSpoke);
-    if (frame.isNull() || frame.devicePixelRatio() != devicePixelRatioF())
-        frame = frameOnBackground(m_leadingSpoke);
-    return m_serverArea->showImage(frame, delivery);
 }
 
 void ProgressWheel::dropFrames()
 {
     m_frames.fill(QPixmap());
-    m_opaqueFrames.fill(QImage());
 }
 
 void ProgressWheel::paintEvent(QPaintEvent *)
@@ -114,18 +81,6 @@ void ProgressWheel::renderFrames()
         paintFrame(painter, spoke, size(), spokeColour);
         m_frames.at(spoke) = frame;
     }
-}
-
-QImage ProgressWheel::frameOnBackground(int leadingSpoke) const
-{
-    // The window system shows the frame as it is, with nothing beneath it.
-    const qreal ratio = devicePixelRatioF();
-    QImage frame(size() * ratio, QImage::Format_RGB32);
-    frame.setDevicePixelRatio(ratio);
-    frame.fill(palette().color(QPalette::Window));
-    QPainter painter(&frame);
-    paintFrame(painter, leadingSpoke, size(), palette().color(QPalette::WindowText));
-    return frame;
 }
 
 void ProgressWheel::paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size, const QColor &colour)

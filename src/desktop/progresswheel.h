@@ -1,13 +1,9 @@
 #pragma once
 
-#include "serverdrawnarea.h"
-
-#include <QtGui/qimage.h>
 #include <QtGui/qpixmap.h>
 #include <QtWidgets/qwidget.h>
 
 #include <array>
-#include <memory>
 
 namespace Tintora {
 
@@ -20,7 +16,6 @@ class ProgressWheel : public QWidget
 
 public:
     explicit ProgressWheel(QWidget *parent = nullptr);
-    ~ProgressWheel() override;
 
     // The spoke that is brightest now, 0 to spokes() - 1; step() moves it on by one.
     int leadingSpoke() const { return m_leadingSpoke; }
@@ -32,13 +27,8 @@ public:
     // One unit of work done: the wheel moves on by one spoke, unless it is hidden or standing still.
     void step();
     QSize sizeHint() const override;
-    // Whether the window system draws the turning wheel, so that a step costs no repaint here.
-    bool isDrawnByServer() const { return m_serverArea != nullptr; }
-    // The picture of the wheel with this spoke leading, on the window's background.
-    QImage frameOnBackground(int leadingSpoke) const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -49,8 +39,6 @@ private:
     // would change: the colour of the spokes, the size or the device pixel ratio.
     void renderFrames();
     void dropFrames();
-    // Shows the leading spoke's frame through the window system, where it draws the wheel.
-    bool showOnServer(ServerDrawnArea::Delivery delivery = ServerDrawnArea::Delivery::Prompt);
     static void paintFrame(QPainter &painter, int leadingSpoke, const QSizeF &size, const QColor &colour);
 
     // A ring of spokes whose bright spoke goes round once every twelve steps.
@@ -59,9 +47,6 @@ private:
     bool m_turning = true;
     int m_leadingSpoke = 0;
     std::array<QPixmap, Spokes> m_frames;
-    // The same frames on the window's background, for the window system, which keeps its own copies.
-    std::array<QImage, Spokes> m_opaqueFrames;
-    std::unique_ptr<ServerDrawnArea> m_serverArea;
 };
 
 } // namespace Tintora

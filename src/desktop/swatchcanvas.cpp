@@ -1,7 +1,5 @@
 #include "swatchcanvas.h"
 
-#include "serverdrawnarea.h"
-
 #include <QtGui/qpainter.h>
 
 namespace Tintora {
@@ -16,29 +14,12 @@ SwatchCanvas::SwatchCanvas(QWidget *parent)
     , m_fill(Qt::white)
 { }
 
-SwatchCanvas::~SwatchCanvas() = default;
-
 void SwatchCanvas::setFillColour(const QColor &colour)
 {
     if (colour == m_fill)
         return;
     m_fill = colour;
-    if (m_serverArea && m_serverArea->showColour(m_fill.rgb()))
-        return;
     update();
-}
-
-void SwatchCanvas::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Where the window system can fill the inside of the border itself, a new colour is a few bytes
-    // to it instead of repainting and sending the whole swatch.
-    if (!m_serverArea) {
-        const QMargins border(SwatchBorderWidth, SwatchBorderWidth, SwatchBorderWidth, SwatchBorderWidth);
-        m_serverArea = ServerDrawnArea::create(this, border);
-    }
-    if (m_serverArea)
-        m_serverArea->showColour(m_fill.rgb());
 }
 
 void SwatchCanvas::paintEvent(QPaintEvent *)

@@ -8,7 +8,6 @@
 #include "progresswheel.h"
 #include "screencapture.h"
 #include "swatchcanvas.h"
-#include "valuelabel.h"
 
 #include <QtCore/qcoreapplication.h>
 #include <QtGui/qevent.h>
@@ -70,12 +69,12 @@ Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, Q
     ProgressWheel1->hide();
     connect(&m_sampler, &ColourSampler::runningModeChanged, this, &Window1::showRunningMode);
 
-    Label_R = createValueLabel("Label_R", LabelRGeometry);
+    Label_R = createLabel("Label_R", LabelRGeometry, NoValueText, {});
     Label_R1 = createLabel("Label_R1", LabelR1Geometry, RedLetter, Qt::AlignRight);
     Label_R2 = createLabel("Label_R2", LabelR2Geometry, GreenLetter, Qt::AlignRight);
     Label_R3 = createLabel("Label_R3", LabelR3Geometry, BlueLetter, Qt::AlignRight);
-    Label_G = createValueLabel("Label_G", LabelGGeometry);
-    Label_B = createValueLabel("Label_B", LabelBGeometry);
+    Label_G = createLabel("Label_G", LabelGGeometry, NoValueText, {});
+    Label_B = createLabel("Label_B", LabelBGeometry, NoValueText, {});
 
     Canvas1 = new SwatchCanvas(content);
     Canvas1->setObjectName(u"Canvas1"_s);
@@ -105,8 +104,10 @@ Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, Q
 
 Window1::~Window1() = default;
 
-void Window1::placeLabel(QLabel *label, const char *name, const QRect &geometry, Qt::Alignment alignment)
+QLabel *Window1::createLabel(const char *name, const QRect &geometry, const char *text,
+                             Qt::Alignment alignment)
 {
+    auto *label = new QLabel(tr(text), centralWidget());
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
     // A label of fixed size asks its parent for no new layout when its text changes.
@@ -116,20 +117,6 @@ void Window1::placeLabel(QLabel *label, const char *name, const QRect &geometry,
     label->setWordWrap(false);
     if (alignment)
         label->setAlignment(alignment | Qt::AlignVCenter);
-}
-
-QLabel *Window1::createLabel(const char *name, const QRect &geometry, const char *text,
-                             Qt::Alignment alignment)
-{
-    auto *label = new QLabel(tr(text), centralWidget());
-    placeLabel(label, name, geometry, alignment);
-    return label;
-}
-
-ValueLabel *Window1::createValueLabel(const char *name, const QRect &geometry)
-{
-    auto *label = new ValueLabel(QString::fromLatin1(NoValueText), centralWidget());
-    placeLabel(label, name, geometry, {});
     return label;
 }
 
@@ -189,9 +176,9 @@ void Window1::showColour(QRgb colour)
     Canvas1->setFillColour(QColor::fromRgb(shown));
     Canvas1->show();
     // A label given its own text again neither repaints nor asks for a new layout.
-    Label_R->showText(valueText(qRed(shown)));
-    Label_G->showText(valueText(qGreen(shown)));
-    Label_B->showText(valueText(qBlue(shown)));
+    Label_R->setText(valueText(qRed(shown)));
+    Label_G->setText(valueText(qGreen(shown)));
+    Label_B->setText(valueText(qBlue(shown)));
 }
 
 void Window1::showCaptureFailure(const QString &summary)
@@ -199,9 +186,9 @@ void Window1::showCaptureFailure(const QString &summary)
     // Old values and a turning wheel would look like success: the values go, the wheel stops, and
     // the reason takes the swatch's place until a sample works again.
     m_shownColour.reset();
-    Label_R->showText(QString::fromLatin1(NoValueText));
-    Label_G->showText(QString::fromLatin1(NoValueText));
-    Label_B->showText(QString::fromLatin1(NoValueText));
+    Label_R->setText(QString::fromLatin1(NoValueText));
+    Label_G->setText(QString::fromLatin1(NoValueText));
+    Label_B->setText(QString::fromLatin1(NoValueText));
     Canvas1->hide();
     Label_Failure->setText(summary);
     Label_Failure->show();

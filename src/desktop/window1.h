@@ -16,7 +16,6 @@ class MainMenuBar;
 class ProgressWheel;
 class ScreenCapture;
 class SwatchCanvas;
-class ValueLabel;
 
 // The application's only window: a small, fixed-size window that floats above all others with the
 // Start/Stop button, a busy indicator, the value labels and the colour swatch. It owns the sampler
@@ -45,10 +44,7 @@ private:
     void showColour(QRgb colour);
     void showCaptureFailure(const QString &summary);
 
-    // Sets up a label made for the window: its name, place and text.
-    void placeLabel(QLabel *label, const char *name, const QRect &geometry, Qt::Alignment alignment);
     QLabel *createLabel(const char *name, const QRect &geometry, const char *text, Qt::Alignment alignment);
-    ValueLabel *createValueLabel(const char *name, const QRect &geometry);
 
     // The run state comes first: it exists before any control.
     ColourSampler m_sampler;
@@ -60,12 +56,12 @@ private:
     // letters R, G and B beside the values in Label_R, Label_G and Label_B.
     QPushButton *Button_Start = nullptr;
     ProgressWheel *ProgressWheel1 = nullptr;
-    ValueLabel *Label_R = nullptr;
+    QLabel *Label_R = nullptr;
     QLabel *Label_R1 = nullptr;
     QLabel *Label_R2 = nullptr;
     QLabel *Label_R3 = nullptr;
-    ValueLabel *Label_G = nullptr;
-    ValueLabel *Label_B = nullptr;
+    QLabel *Label_G = nullptr;
+    QLabel *Label_B = nullptr;
     SwatchCanvas *Canvas1 = nullptr;
     QLabel *Label_Failure = nullptr;
 };

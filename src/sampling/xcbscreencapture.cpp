@@ -1,16 +1,16 @@
 #include "xcbscreencapture.h"
 
 #include "applicationx11connection.h"
-#include "xcbsideconnection.h"
-
 #include "captureregion.h"
 #include "mallocptr.h"
 #include "samplinglog.h"
 
+#include <QtCore/qbytearray.h>
+#include <QtCore/qcoreapplication.h>
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qscreen.h>
 
-#include <algorithm>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +32,34 @@ std::optional<MainScreen> mainScreen()
     if (!screen)
         return std::nullopt;
     return MainScreen { screen->geometry().topLeft(), screen->size(), screen->devicePixelRatio() };
+}
+
+// Followed by the process id: an atom name that no other process uses.
+constexpr char ProbeAtomPrefix[] = "_TINTORA_CAPTURE_CONNECTION_";
+
+// Qt connects to the display its command line or DISPLAY names, and another server may answer at
+// DISPLAY; two alike servers share the root window's id, the vendor and the release. Atoms belong to
+// a server: a name that only this process uses, made over our connection, is known to Qt's connection,
+// under the same number, only when both reach the same server.
+bool reachTheSameServer(xcb_connection_t *ours, xcb_connection_t *qts)
+{
+    const QByteArray name = ProbeAtomPrefix + QByteArray::number(QCoreApplication::applicationPid());
+    const auto length = std::uint16_t(name.size());
+    const XcbReply<xcb_intern_atom_reply_t> made(
+        xcb_intern_atom_reply(ours, xcb_intern_atom(ours, false, length, name.constData()), nullptr));
+    if (!made || made->atom == XCB_ATOM_NONE)
+        return false;
+    const XcbReply<xcb_intern_atom_reply_t> known(
+        xcb_intern_atom_reply(qts, xcb_intern_atom(qts, true, length, name.constData()), nullptr));
+    return known && known->atom == made->atom;
+}
+
+XcbConnection connectToQtsServer(xcb_connection_t *qtConnection)
+{
+    XcbConnection own(xcb_connect(nullptr, nullptr));
+    if (!own || xcb_connection_has_error(own.get()) || !reachTheSameServer(own.get(), qtConnection))
+        return nullptr;
+    return own;
 }
 
 } // namespace
@@ -65,9 +93,9 @@ std::unique_ptr<ScreenCapture> XcbScreenCapture::createForApplication(QString *w
     if (root == XCB_NONE)
         return refuse(u"the X server has no root window for this display"_s);
     // On Qt's connection, Qt's event reader thread wakes for every reply and hands it to the thread
-    // that waits for it; on the side connection the sampling thread alone wakes, once a sample.
-    if (std::shared_ptr<XcbSideConnection> side = XcbSideConnection::acquire())
-        return std::unique_ptr<ScreenCapture>(new XcbScreenCapture(std::move(side), root));
+    // that waits for it; on a connection of its own the sampling thread alone wakes, once a sample.
+    if (XcbConnection own = connectToQtsServer(connection))
+        return std::unique_ptr<ScreenCapture>(new XcbScreenCapture(std::move(own), root));
     qCDebug(lcCapture) << "sampling over Qt's own X connection";
     return std::make_unique<XcbScreenCapture>(connection, root);
 }
@@ -76,22 +104,12 @@ XcbScreenCapture::XcbScreenCapture(xcb_connection_t *connection, xcb_window_t ro
     : m_reader(connection, root)
 { }
 
-XcbScreenCapture::XcbScreenCapture(std::shared_ptr<XcbSideConnection> side, xcb_window_t root)
-    : m_side(std::move(side))
-    , m_reader(m_side->get(), root)
+XcbScreenCapture::XcbScreenCapture(XcbConnection connection, xcb_window_t root)
+    : m_ownConnection(std::move(connection))
+    , m_reader(m_ownConnection.get(), root)
 { }
 
-XcbScreenCapture::~XcbScreenCapture()
-{
-    if (m_side)
-        m_side->setCarriesSamples(false);
-}
-
-void XcbScreenCapture::setSampling(bool sampling)
-{
-    if (m_side)
-        m_side->setCarriesSamples(sampling);
-}
+XcbScreenCapture::~XcbScreenCapture() = default;
 
 QRect XcbScreenCapture::nativeRegionOfMainScreen()
 {

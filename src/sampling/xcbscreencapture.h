@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screencapture.h"
+#include "xcbconnection.h"
 #include "xcbrootreader.h"
 
 #include <QtCore/qrect.h>
@@ -13,11 +14,9 @@ class QScreen;
 
 namespace Tintora {
 
-class XcbSideConnection;
-
 // X11 backend: reads the sampled pixel straight from the X server with one 1x1 GetImage on the root
-// window. In the application it reads over Tintora's side connection to Qt's X server (XcbSideConnection),
-// which belongs to no window; where none can be had, over Qt's.
+// window. In the application it has a connection of its own to Qt's X server, which belongs to no
+// window; where it cannot open one, it shares Qt's.
 class XcbScreenCapture final : public ScreenCapture
 {
 public:
@@ -32,8 +31,6 @@ public:
 
     std::optional<QRgb> sampleMainScreen() override;
     QString errorString() const override { return m_error; }
-    // Tells the side connection whether a sample's request will come on every tick.
-    void setSampling(bool sampling) override;
 
     // The literal reading: capture the whole region, then read the centre of that picture.
     // It yields the same colour as sampleMainScreen(); tests and the benchmark compare the two.
@@ -45,14 +42,14 @@ public:
     // The native pixel that sampleMainScreen() reads.
     static std::optional<QPoint> nativeSampledPixelOfMainScreen();
 
-    // Whether it reads over the side connection rather than one it was given.
-    bool hasOwnConnection() const { return bool(m_side); }
+    // Whether it reads over a connection of its own rather than one it was given.
+    bool hasOwnConnection() const { return bool(m_ownConnection); }
 
 private:
-    XcbScreenCapture(std::shared_ptr<XcbSideConnection> side, xcb_window_t root);
+    XcbScreenCapture(XcbConnection connection, xcb_window_t root);
     static QString noRegionError();
 
-    std::shared_ptr<XcbSideConnection> m_side;
+    XcbConnection m_ownConnection;
     XcbRootReader m_reader;
     QString m_error;
 };

@@ -6,9 +6,7 @@
 #include "netnspair.h"
 #include "progresswheel.h"
 #include "screencapture.h"
-#include "serverdrawnarea.h"
 #include "swatchcanvas.h"
-#include "valuelabel.h"
 #include "window1.h"
 
 #include <QtCore/qregularexpression.h>
@@ -17,7 +15,6 @@
 #include <QtGui/qevent.h>
 #include <QtGui/qimage.h>
 #include <QtGui/qpalette.h>
-#include <QtGui/qscreen.h>
 #include <QtTest/qsignalspy.h>
 #include <QtTest/qtest.h>
 #include <QtWidgets/qapplication.h>
@@ -114,7 +111,6 @@ private Q_SLOTS:
     void onePaintPerTick_data();
     void onePaintPerTick();
     void failureLine();
-    void drawnByTheWindowSystem();
     void menuTable();
     void editItemsFollowFocusedEditor_data();
     void editItemsFollowFocusedEditor();
@@ -168,12 +164,12 @@ void TestWindow1::controls_data()
     QTest::newRow("Button_Start") << u"QPushButton"_s << QRect(68, 12, 80, 20) << u"Start"_s << false << true;
     QTest::newRow("ProgressWheel1") << u"Tintora::ProgressWheel"_s << QRect(156, 16, 16, 16) << QString()
                                     << false << false;
-    QTest::newRow("Label_R") << u"Tintora::ValueLabel"_s << QRect(90, 57, 54, 20) << u"-"_s << false << true;
+    QTest::newRow("Label_R") << u"QLabel"_s << QRect(90, 57, 54, 20) << u"-"_s << false << true;
     QTest::newRow("Label_R1") << u"QLabel"_s << QRect(62, 58, 21, 20) << u"R"_s << true << true;
     QTest::newRow("Label_R2") << u"QLabel"_s << QRect(62, 78, 21, 20) << u"G"_s << true << true;
     QTest::newRow("Label_R3") << u"QLabel"_s << QRect(62, 98, 21, 20) << u"B"_s << true << true;
-    QTest::newRow("Label_G") << u"Tintora::ValueLabel"_s << QRect(91, 77, 54, 20) << u"-"_s << false << true;
-    QTest::newRow("Label_B") << u"Tintora::ValueLabel"_s << QRect(91, 97, 54, 20) << u"-"_s << false << true;
+    QTest::newRow("Label_G") << u"QLabel"_s << QRect(91, 77, 54, 20) << u"-"_s << false << true;
+    QTest::newRow("Label_B") << u"QLabel"_s << QRect(91, 97, 54, 20) << u"-"_s << false << true;
     QTest::newRow("Canvas1") << u"Tintora::SwatchCanvas"_s << QRect(12, 125, 192, 108) << QString() << false
                              << false;
 }
@@ -365,7 +361,7 @@ void TestWindow1::onePaintPerTick_data()
 }
 
 // What changes in a tick reaches the screen in one repaint of the window, and nothing else is
-// painted: on a still screen at most the wheel's 16x16 pixels, while stopped nothing at all. On the
+// painted: on a still screen only the wheel's 16x16 pixels, while stopped nothing at all. On the
 // real X server, where each repaint also costs a flush to the server.
 void TestWindow1::onePaintPerTick()
 {
@@ -403,41 +399,26 @@ void TestWindow1::onePaintPerTick()
     }
     m_capture->changing = false;
 
-    // Qt paints only what the window system does not draw itself: on X11 the X server draws the
-    // wheel, the swatch's colour and the values, so Qt repaints nothing at all.
-    const bool serverDraws = control<ProgressWheel>("ProgressWheel1")->isDrawnByServer();
-    QCOMPARE(serverDraws, QGuiApplication::platformName() == "xcb"_L1);
-    QCOMPARE(control<SwatchCanvas>("Canvas1")->isDrawnByServer(), serverDraws);
-    for (const char *name : { "Label_R", "Label_G", "Label_B" })
-        QCOMPARE(control<ValueLabel>(name)->isDrawnByServer(), serverDraws);
-    const bool repaints = running && !serverDraws;
-    QVERIFY(repaints ? seen.size() >= 5 : seen.isEmpty());
-
-    // Otherwise one repaint per sample, each after its sample: the counts seen are first + 1,
-    // first + 2 ..., up to the last sample, whose repaint may still have been on its way.
+    // One repaint per sample, each after its sample: the counts seen are first + 1, first + 2 ...,
+    // up to the last sample, whose repaint may still have been on its way.
     QList<int> expected;
     for (int sample = first + 1; sample <= first + seen.size(); ++sample)
         expected << sample;
     QCOMPARE(seen, expected);
-    if (repaints)
-        QVERIFY(seen.size() == last - first || seen.size() == last - first - 1);
+    QVERIFY(seen.size() == last - first || seen.size() == last - first - 1);
+    QVERIFY(running ? seen.size() >= 5 : seen.isEmpty());
 
-    QRegion allowed;
-    if (repaints)
-        allowed += inWindow("ProgressWheel1");
-    if (running && changing) {
-        // Without repaints, a value label paints only a text it never showed before, into the image
-        // that the window system keeps.
-        for (const char *name : { "Label_R", "Label_G", "Label_B" })
+    if (!running) {
+        QVERIFY(painted.isEmpty());
+    } else if (!changing) {
+        QCOMPARE(painted, QRegion(inWindow("ProgressWheel1")));
+    } else {
+        QRegion allowed = inWindow("ProgressWheel1");
+        for (const char *name : { "Canvas1", "Label_R", "Label_G", "Label_B" })
             allowed += inWindow(name);
-        if (repaints)
-            allowed += inWindow("Canvas1");
-    }
-    QCOMPARE(painted - allowed, QRegion());
-    if (repaints) {
-        QVERIFY(painted.contains(inWindow("ProgressWheel1")));
-        if (changing)
-            QVERIFY(painted.contains(inWindow("Canvas1")) && painted.contains(inWindow("Label_R")));
+        QCOMPARE(painted - allowed, QRegion());
+        QVERIFY(painted.contains(inWindow("Canvas1")));
+        QVERIFY(painted.contains(inWindow("Label_R")));
     }
 }
 
@@ -489,110 +470,6 @@ void TestWindow1::failureLine()
     QVERIFY(!line->isVisible());
     QVERIFY(!wheel->isVisible());
     m_capture->failing = false;
-}
-
-// What the screen shows where the X server draws the wheel, the swatch's colour and the values: read
-// back from the real X server, where its drawing and Qt's meet. A step shows the wheel's next frame, a
-// new colour fills the whole inside of the border, a value looks exactly as a plain label of it would,
-// and hiding the wheel or the swatch leaves nothing of it behind.
-void TestWindow1::drawnByTheWindowSystem()
-{
-    auto *button = control<QPushButton>("Button_Start");
-    auto *wheel = control<ProgressWheel>("ProgressWheel1");
-    auto *swatch = control<SwatchCanvas>("Canvas1");
-    QScreen *screen = m_window->screen();
-    const auto onScreen = [screen](QWidget *widget, const QMargins &margins = {}) {
-        // What the areas were shown reaches the server over a connection other than the one read here.
-        ServerDrawnArea::waitUntilDrawn();
-        const QRect rect(widget->mapToGlobal(QPoint()) - screen->geometry().topLeft(), widget->size());
-        const QRect inside = rect.marginsRemoved(margins);
-        return screen->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
-    const auto count = [](const QImage &image, QRgb colour) {
-        qsizetype pixels = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
-                pixels += image.pixel(x, y) == colour ? 1 : 0;
-        }
-        return pixels;
-    };
-    const auto uniform = [&count](const QImage &image, QRgb colour) {
-        return !image.isNull() && count(image, colour) == qsizetype(image.width()) * image.height();
-    };
-    const auto shows = [&count](const QImage &image, QRgb colour) { return count(image, colour) > 0; };
-    // Reads the wheel between two steps; a step during the read shows as a changed leading spoke.
-    const auto wheelFrame = [&] {
-        for (int tries = 0; tries < 20; ++tries) {
-            const int spoke = wheel->leadingSpoke();
-            const QImage shown = onScreen(wheel);
-            if (wheel->leadingSpoke() == spoke)
-                return std::pair(spoke, shown);
-        }
-        return std::pair(-1, QImage());
-    };
-
-    m_capture->changing = true;
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY(swatch->isVisible());
-    if (QGuiApplication::platformName() != "xcb"_L1) {
-        // Elsewhere Qt paints both, which the rest of this test case has covered.
-        QVERIFY(!wheel->isDrawnByServer());
-        QVERIFY(!swatch->isDrawnByServer());
-        QTest::mouseClick(button, Qt::LeftButton);
-        m_capture->changing = false;
-        return;
-    }
-    QVERIFY(wheel->isDrawnByServer());
-    QVERIFY(swatch->isDrawnByServer());
-    const QRgb background = m_window->palette().color(QPalette::Window).rgb();
-
-    // Two different frames, each exactly the one for its leading spoke.
-    const auto [firstSpoke, first] = wheelFrame();
-    QVERIFY(firstSpoke >= 0);
-    QCOMPARE(first, wheel->frameOnBackground(firstSpoke));
-    QTRY_VERIFY(wheel->leadingSpoke() != firstSpoke);
-    const auto [secondSpoke, second] = wheelFrame();
-    QVERIFY(secondSpoke >= 0 && secondSpoke != firstSpoke);
-    QCOMPARE(second, wheel->frameOnBackground(secondSpoke));
-    QVERIFY(first != second);
-
-    // A new colour fills the inside, inside the black border that Qt paints.
-    m_capture->changing = false;
-    const QRgb orange = qRgb(255, 128, 0);
-    const QMargins border(1, 1, 1, 1);
-    QTRY_VERIFY(uniform(onScreen(swatch, border), orange));
-    const QImage whole = onScreen(swatch);
-    QCOMPARE(whole.pixel(0, 0), qRgb(0, 0, 0));
-    QCOMPARE(whole.pixel(whole.width() - 1, whole.height() - 1), qRgb(0, 0, 0));
-    QCOMPARE(whole.pixel(whole.width() / 2, 0), qRgb(0, 0, 0));
-
-    // The values, pixel for pixel as Qt paints a plain label with the same text.
-    for (const auto &[name, value] :
-         { std::pair("Label_R", "255"), std::pair("Label_G", "128"), std::pair("Label_B", "0") }) {
-        auto *label = control<ValueLabel>(name);
-        QVERIFY(label->isDrawnByServer());
-        QLabel plain(QString::fromLatin1(value));
-        plain.setFixedSize(label->size());
-        plain.setPalette(label->palette());
-        plain.setFont(label->font());
-        const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QTRY_COMPARE(onScreen(label), expected);
-    }
-
-    // While sampling fails, the line takes the swatch's place: no colour of it may show through.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot sample the screen"_s));
-    m_capture->failing = true;
-    QTRY_VERIFY(control<QLabel>("Label_Failure")->isVisible());
-    QTRY_VERIFY(!shows(onScreen(swatch, border), orange));
-    m_capture->failing = false;
-    QTRY_VERIFY(uniform(onScreen(swatch, border), orange));
-
-    // Stopped, the wheel is gone from the screen, not only from the widget tree.
-    QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(!wheel->isVisible());
-    QTRY_VERIFY(uniform(onScreen(wheel), background));
 }
 
 void TestWindow1::menuTable()
