@@ -35,6 +35,12 @@ packages=(
     libmosquitto-dev mosquitto mosquitto-clients openssl
     # the shell scripts' checker (scripts/check-scripts.sh)
     shellcheck
+    # the real GNOME stack's test (tests/gnome): the desktop portal and GNOME's backend on mutter (above),
+    # the accessibility bus and its Python client that accept the share dialog and press Tintora's
+    # buttons, GTK 3 for the full-screen window of a known colour, and the tool that hands the
+    # compositor's display to the services the session bus starts
+    xdg-desktop-portal xdg-desktop-portal-gnome at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    python3-gi gir1.2-gtk-3.0 dbus-bin util-linux
 )
 
 missing=()
