@@ -97,7 +97,10 @@ void PortalScreenCapture::failed(PortalOutcome outcome, const QString &details)
     // A token that led to a refusal no longer works; the next Start shows the dialog.
     if (m_usedRestoreToken && (outcome == PortalOutcome::Cancelled || outcome == PortalOutcome::Refused))
         storeRestoreToken(QString());
-    qCWarning(lcCapture).noquote() << "screen sharing through the portal failed:" << details;
+    if (outcome == PortalOutcome::StreamEnded)
+        qCWarning(lcCapture).noquote() << "screen sharing has ended:" << details;
+    else
+        qCWarning(lcCapture).noquote() << "screen sharing through the portal failed:" << details;
 }
 
 void PortalScreenCapture::storeRestoreToken(const QString &token)
