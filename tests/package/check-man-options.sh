@@ -3,7 +3,7 @@
 #   check-man-options.sh PROGRAM PAGE.scd [PROGRAM PAGE.scd]...
 # Reads the scdoc source, where options are written bold (*--port*) and values underlined (_PORT_):
 # "-p, --port <PORT>" in the help needs *-p*, *--port* and "*--port* _PORT_" in the page, and a
-# positional "[GROUP]" needs _GROUP_.
+# positional "group" or "[GROUP]" needs _GROUP_.
 # --help is answered before any display or socket is opened; the programs still run in a network
 # namespace of their own, empty, so that nothing could reach a network even if that changed. Exits 77
 # (skipped) when no such namespace can be made.
@@ -74,6 +74,7 @@ while [ $# -gt 0 ]; do
         elif [ "$section" = arguments ]; then
             argument=${entry#[}
             argument=${argument%]}
+            argument=${argument^^} # the help prints the name, the page the value: GROUP
             checked=$((checked + 1))
             grep -qF -- "_${argument}_" "$page" || missing "$page" "the argument $entry (written _${argument}_)"
         fi
