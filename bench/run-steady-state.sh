@@ -37,7 +37,7 @@ if [ "${1:-}" != --inside ]; then
     read -r -a sizes <<<"${TINTORA_BENCH_SIZES:-1920x1080 3840x2160}"
     for size in "${sizes[@]}"; do
         for screen in still changing; do
-            "$support/with-xvfb.sh" --screen "$size" --wm -- "$0" --inside "$size" "$screen" "$seconds" \
+            "$common_lib_dir/with-xvfb.sh" --screen "$size" --wm -- "$0" --inside "$size" "$screen" "$seconds" \
                 "$rounds" | tee -a "$raw"
         done
     done

@@ -27,7 +27,7 @@ bus_config=$5
 # shellcheck source=window-manager.sh
 . "$here/window-manager.sh"
 if missing=$(window_manager_missing "$wm"); then
-    echo "SKIP: $missing is not installed (scripts/deps.sh installs it)"
+    echo "SKIP: $missing is not installed (scripts/deps.sh --test installs it)"
     exit 77
 fi
 

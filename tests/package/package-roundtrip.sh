@@ -54,8 +54,8 @@ check "man -w tintora-listen finds the installed page" \
     test "$(man -w tintora-listen 2>&1)" = /usr/share/man/man1/tintora-listen.1.gz
 
 # Tintora runs only inside a private network namespace, even to print its version.
-# shellcheck source=../support/netns.sh
-. "$tests/support/netns.sh"
+# shellcheck source=../../scripts/lib/netns.sh
+. "$tests/../scripts/lib/netns.sh"
 netns_setup || fail "could not create a network namespace"
 installed_version=$(ip netns exec "$NETNS_TX" /usr/bin/tintora --version)
 netns_teardown

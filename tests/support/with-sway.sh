@@ -41,7 +41,7 @@ user=tintora-sway
 output=HEADLESS-1
 [ "$(id -u)" -eq 0 ] || skip "sway runs as a user made for the tests, which needs root"
 for tool in sway swaybg swaymsg Xwayland setpriv; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps.sh installs it)"
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps.sh --test installs it)"
 done
 if ! id "$user" >/dev/null 2>&1; then
     useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" 2>/dev/null ||
