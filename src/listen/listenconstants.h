@@ -13,9 +13,10 @@ inline constexpr qsizetype MaxShownDatagramBytes = 64;
 // The widest escape of one byte, "\xNN".
 inline constexpr qsizetype MaxEscapedBytesPerByte = 4;
 
-// The sender writes every sample twice back to back. A report identical to the previous one from the
-// same sender that arrives within this window of that sender's tick start belongs to the same tick.
-// Well under the 125 ms sampling period, well over the gap between the two copies.
+// The sender writes every sample twice back to back. A report identical to the first of its sender's
+// current tick, the second of that tick, arriving within this window of the tick's start belongs to
+// the same tick. Well under the 125 ms sampling period, well over the gap between the two copies
+// (arrivals are the kernel's times, so the listener's own delays do not count).
 inline constexpr std::chrono::milliseconds SameTickWindow { 50 };
 
 // The tail of the tick-interval distribution that the summary shows.
