@@ -118,8 +118,8 @@ void TestIntervalStatistics::ticks_data()
         << std::vector<Arrival> { { red, 0ms }, { red, 1ms }, { red, 20ms }, { red, 21ms }, { red, 125ms } }
         << std::vector<bool> { true, false, true, false, true } << std::vector<double> { 20, 105 };
     QTest::newRow("a third copy starts a tick")
-        << std::vector<Arrival> { { red, 0ms }, { red, 1ms }, { red, 2ms } } << std::vector<bool> { true, false, true }
-        << std::vector<double> { 2 };
+        << std::vector<Arrival> { { red, 0ms }, { red, 1ms }, { red, 2ms } }
+        << std::vector<bool> { true, false, true } << std::vector<double> { 2 };
     QTest::newRow("window edge") << std::vector<Arrival> { { red, 0ms }, { red, 49ms }, { red, 99ms } }
                                  << std::vector<bool> { true, false, true } << std::vector<double> { 99 };
     QTest::newRow("exactly at the window starts a tick")
