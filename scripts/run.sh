@@ -9,6 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tintora=build/default/bin/tintora
+# What the user runs: the two programs and the keep-awake helper, not the tests.
+programs=(tintora tintora-listen caffeinate)
 listen=build/default/bin/tintora-listen
 demo_seconds=${TINTORA_DEMO_SECONDS:-20}
 demo_colours=('#ff8000' '#2060ff' '#20c040' '#ffffff' '#000000' '#c02080')
@@ -57,7 +59,7 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     # Only what building and running Tintora needs.
     scripts/deps.sh
-    scripts/build.sh default
+    scripts/build.sh default "${programs[@]}"
     echo "Starting Tintora. Press Start to broadcast the colour at the centre of your screen to UDP port 8345"
     echo "on your local network; close the window or press Ctrl+Q to quit."
     exec "$tintora"
@@ -75,5 +77,5 @@ fi
 echo "Besides what Tintora needs, the demonstration needs a virtual X server, a window manager, X tools and"
 echo "iproute2: scripts/deps.sh --demo installs those that are missing."
 scripts/deps.sh --demo
-scripts/build.sh default
+scripts/build.sh default "${programs[@]}"
 exec scripts/lib/with-xvfb.sh --wm -- "$0" --demo-inside
