@@ -108,6 +108,8 @@ void ReportListener::handleDatagram(const QNetworkDatagram &datagram, std::chron
     ++m_reports;
     const QString sender = origin.address + u':' + QString::number(origin.port);
     const bool tickStart = m_ticks.addReport(sender, *colour, arrival);
+    qCDebug(lcListen, "report from %s arrived at %.3f ms%s", qPrintable(sender),
+            std::chrono::duration<double, std::milli>(arrival).count(), tickStart ? ", a new tick" : "");
     if (tickStart)
         Q_EMIT tickColour(*colour);
     print(m_printer.reportLine(origin, *colour, tickStart));
