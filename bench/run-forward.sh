@@ -19,7 +19,7 @@ listen=$build/bin/tintora-listen
 seconds=${1:-60}
 python=/usr/bin/python3
 [ -x "$listen" ] || { echo "build the default preset first" >&2; exit 1; }
-command -v mosquitto >/dev/null || { echo "mosquitto is needed (scripts/deps.sh)" >&2; exit 1; }
+command -v mosquitto >/dev/null || { echo "mosquitto is needed (scripts/deps.sh --bench)" >&2; exit 1; }
 
 # shellcheck source=../tests/support/script-lib.sh
 . "$top/tests/support/script-lib.sh"

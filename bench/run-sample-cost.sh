@@ -10,13 +10,13 @@ rounds=${1:-400}
 bench=${TINTORA_BENCH:-build/default/bench/tintora_bench_sample_cost}
 [ -x "$bench" ] || { echo "build the default preset first ($bench is missing)" >&2; exit 1; }
 
-. tests/support/netns.sh
+. scripts/lib/netns.sh
 netns_setup || exit $?
 trap netns_teardown EXIT
 
 header=--header
 for size in 1366x768 1920x1080 3840x2160 7680x4320; do
-    ip netns exec "$NETNS_TX" tests/support/with-xvfb.sh --screen "$size" -- \
+    ip netns exec "$NETNS_TX" scripts/lib/with-xvfb.sh --screen "$size" -- \
         env QT_QPA_PLATFORM=xcb "$bench" --rounds "$rounds" $header
     header=
 done

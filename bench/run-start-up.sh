@@ -18,7 +18,7 @@ if [ "${1:-}" != --inside ]; then
     require_build tintora
     enter_namespaces || exit $?
     raw=$(mktemp)
-    "$support/with-xvfb.sh" --screen 1920x1080 --wm -- "$0" --inside "$runs" | tee "$raw"
+    "$common_lib_dir/with-xvfb.sh" --screen 1920x1080 --wm -- "$0" --inside "$runs" | tee "$raw"
     echo
     echo "Start-up, $runs runs (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
     echo

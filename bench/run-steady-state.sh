@@ -39,7 +39,7 @@ if [ "${1:-}" != --inside ]; then
     for size in "${sizes[@]}"; do
         read -r -a screens <<<"${TINTORA_BENCH_SCREENS:-still changing}"
         for screen in "${screens[@]}"; do
-            "$support/with-xvfb.sh" --screen "$size" --wm -- "$0" --inside "$size" "$screen" "$seconds" \
+            "$common_lib_dir/with-xvfb.sh" --screen "$size" --wm -- "$0" --inside "$size" "$screen" "$seconds" \
                 "$rounds" | tee -a "$raw"
         done
     done

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (default: "default").
+# Configures and builds one preset (default: "default"): everything, or only the named targets.
+#   scripts/build.sh [PRESET [TARGET...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
+[ $# -gt 0 ] && shift
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
+if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+else
+    cmake --build --preset "$preset"
+fi

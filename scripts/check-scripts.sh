@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails when shellcheck finds anything in a committed shell script; sourced files are followed
-# relative to the script that sources them.
+# relative to the script that sources them, or else to the top of the tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files '*.sh' .ci/run)
-shellcheck --external-sources --source-path=SCRIPTDIR "${files[@]}"
+shellcheck --external-sources --source-path=SCRIPTDIR --source-path=. "${files[@]}"
 echo "shellcheck: ${#files[@]} scripts clean"

@@ -1,40 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tintora need.
-# Only what is missing is installed; as a normal user it goes through sudo.
+# Installs the Debian packages that Tintora needs, in tiers; only what is missing is installed, and as
+# a normal user it goes through sudo.
+#   scripts/deps.sh [--demo] [--test] [--bench] [--fuzz] [--package] [--all] [--list]
+# With no option: what building and running Tintora needs, nothing more. Each option adds a tier;
+# --all adds every one. --list prints the packages chosen instead of installing them.
 set -euo pipefail
 
-packages=(
-    # build
-    cmake ninja-build g++ pkg-config clang-format
-    qt6-base-dev libxcb1-dev
-    # running: the platform plugin and the shell that starts the keep-awake command
-    libqt6widgets6 qt6-qpa-plugins
-    # tests and the demonstration: a virtual X server, a window manager, X tools,
-    # network namespaces, D-Bus with mock services
-    xvfb xauth openbox xdotool x11-utils iproute2 procps
+# Building and running Tintora: the compiler, CMake, Qt, the X11, Wayland and PipeWire development
+# files, libmosquitto for tintora-listen --forward to MQTT, scdoc for the manual pages, and the runtime
+# plugins: Qt's X11 and Wayland platforms and the SVG icon engine Qt draws the icon with.
+build_packages=(
+    cmake ninja-build g++ pkg-config scdoc
+    qt6-base-dev libxcb1-dev libwayland-dev wayland-protocols libpipewire-0.3-dev libmosquitto-dev
+    libqt6widgets6 qt6-qpa-plugins qt6-wayland libqt6svg6
+)
+
+# The demonstration of scripts/run.sh where there is no display: a virtual X server with a window
+# manager, X tools, and network namespaces. The test suite needs all of it too.
+demo_packages=(
+    xvfb xauth openbox xdotool x11-utils x11-xserver-utils iproute2 procps
+)
+
+# The test suite, beyond the demonstration's tier.
+test_packages=(
+    # the checks of the sources: formatting and the shell scripts' checker
+    clang-format shellcheck
     # a main screen away from the root's origin: Xorg's dummy driver with RandR outputs placed by xrandr
-    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+    xserver-xorg-core xserver-xorg-video-dummy
+    # D-Bus with mock services
     dbus python3 python3-dbusmock
-    # Wayland: the screencopy backend's build, and a headless sway with XWayland, a background
-    # client, a virtual keyboard and a screenshot tool for its tests and benchmark
-    libwayland-dev wayland-protocols qt6-wayland sway swaybg xwayland wtype grim
+    # a headless sway with XWayland, a background client, a virtual keyboard and a screenshot tool
+    sway swaybg xwayland wtype grim
     # the window test under each desktop's own window manager: Xfce's, GNOME's and KDE's on X11
     # (KWin draws no title bar without a decoration plugin; mutter composites with Mesa's software GL)
     xfwm4 mutter kwin-x11 kwin-style-breeze libgl1-mesa-dri
-    # GNOME and KDE on Wayland: the portal backend's PipeWire stream, and for its tests a real PipeWire
-    # daemon with its session manager (the mock portal runs on python3-dbusmock's dbus and gi)
-    libpipewire-0.3-dev pipewire wireplumber
-    # benchmarks and the parser fuzz target
-    python3-pil clang libclang-rt-14-dev
-    # the Debian package: manual pages from scdoc, CPack's dependency scan (dpkg-shlibdeps, file),
-    # the SVG icon engine Qt draws the icon with, and the checks: the validators of the desktop entry
-    # and the AppStream data, lintian, hardening-check, and man-db for man -w
-    scdoc dpkg-dev file libqt6svg6 desktop-file-utils appstream lintian devscripts man-db
-    # tintora-listen --forward to MQTT: libmosquitto, and a real broker and client for its tests, with
-    # openssl to make the certificates of the TLS tests
-    libmosquitto-dev mosquitto mosquitto-clients openssl
-    # the shell scripts' checker (scripts/check-scripts.sh)
-    shellcheck
+    # the portal backend's tests: a real PipeWire daemon with its session manager (the mock portal runs
+    # on python3-dbusmock's dbus and gi)
+    pipewire wireplumber
+    # tintora-listen --forward to MQTT: a real broker and client, with openssl to make the certificates
+    # of the TLS tests
+    mosquitto mosquitto-clients openssl
+    # the hardening check of the built programs (hardening-check)
+    devscripts
     # the real GNOME stack's test (tests/gnome): the desktop portal and GNOME's backend on mutter (above),
     # the accessibility bus and its Python client that accept the share dialog and press Tintora's
     # buttons, GTK 3 for the full-screen window of a known colour, and the tool that hands the
@@ -42,6 +49,58 @@ packages=(
     xdg-desktop-portal xdg-desktop-portal-gnome at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     python3-gi gir1.2-gtk-3.0 dbus-bin util-linux
 )
+
+# The benchmarks, beyond the demonstration's tier: Pillow for the figures, perf for the profiles and
+# the system-call counts, the MQTT broker for the forwarding latency.
+bench_packages=(
+    python3 python3-pil linux-perf mosquitto mosquitto-clients
+)
+
+# The parser fuzz targets: the distribution's default clang and the libFuzzer runtime that goes with
+# it (both metapackages follow the default version, so they always match).
+fuzz_packages=(
+    clang libclang-rt-dev
+)
+
+# The Debian package: CPack's dependency scan (dpkg-shlibdeps, file), and the checks: the validators
+# of the desktop entry and the AppStream data, lintian, hardening-check, and man-db for man -w.
+package_packages=(
+    dpkg-dev file desktop-file-utils appstream lintian devscripts man-db
+)
+
+usage() {
+    sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+}
+
+demo=0 test=0 bench=0 fuzz=0 package=0 list=0
+for option in "$@"; do
+    case $option in
+    --demo) demo=1 ;;
+    --test) test=1 ;;
+    --bench) bench=1 ;;
+    --fuzz) fuzz=1 ;;
+    --package) package=1 ;;
+    --all) demo=1 test=1 bench=1 fuzz=1 package=1 ;;
+    --list) list=1 ;;
+    *) usage ;;
+    esac
+done
+# The tests and the benchmarks run on the demonstration's virtual X server.
+[ $((test + bench)) -eq 0 ] || demo=1
+
+packages=("${build_packages[@]}")
+[ "$demo" -eq 0 ] || packages+=("${demo_packages[@]}")
+[ "$test" -eq 0 ] || packages+=("${test_packages[@]}")
+[ "$bench" -eq 0 ] || packages+=("${bench_packages[@]}")
+[ "$fuzz" -eq 0 ] || packages+=("${fuzz_packages[@]}")
+[ "$package" -eq 0 ] || packages+=("${package_packages[@]}")
+
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
+if [ "$list" -eq 1 ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -59,4 +118,5 @@ else
     exit 1
 fi
 "${sudo[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y \
+    --no-install-recommends "${missing[@]}"

@@ -4,7 +4,7 @@
 # Install it with: sudo apt install ./build/default/tintora_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --package
 scripts/build.sh default >&2
 (cd build/default && cpack -G DEB >&2)
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' build/default/CPackConfig.cmake)

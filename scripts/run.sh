@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Quick start: installs what is missing, builds Tintora and starts it on this desktop.
+# Quick start: installs what is missing (only what building and running Tintora needs), builds Tintora
+# and starts it on this desktop.
 # On a machine without a display it runs a self-contained demonstration instead: a virtual display
 # showing a slowly changing colour, Tintora switched on there, and the reports it sends printed by a
 # receiver. In the demonstration everything that is sent stays inside two private network
@@ -8,14 +9,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tintora=build/default/bin/tintora
+# What the user runs: the two programs and the keep-awake helper, not the tests.
+programs=(tintora tintora-listen caffeinate)
 listen=build/default/bin/tintora-listen
 demo_seconds=${TINTORA_DEMO_SECONDS:-20}
 demo_colours=('#ff8000' '#2060ff' '#20c040' '#ffffff' '#000000' '#c02080')
 colour_seconds=2
 
 demo_inside() {
-    # shellcheck source=../tests/support/script-lib.sh
-    . tests/support/script-lib.sh
+    # shellcheck source=lib/common.sh
+    . scripts/lib/common.sh
     enter_namespaces || exit 1
     start_cleanup
 
@@ -53,10 +56,10 @@ if [ "${1:-}" = --demo-inside ]; then
     exit 0
 fi
 
-scripts/deps.sh
-scripts/build.sh default
-
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    # Only what building and running Tintora needs.
+    scripts/deps.sh
+    scripts/build.sh default "${programs[@]}"
     echo "Starting Tintora. Press Start to broadcast the colour at the centre of your screen to UDP port 8345"
     echo "on your local network; close the window or press Ctrl+Q to quit."
     exec "$tintora"
@@ -71,4 +74,8 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "Run it again as root (sudo scripts/run.sh), or run scripts/run.sh on a desktop. Nothing was started." >&2
     exit 1
 fi
-exec tests/support/with-xvfb.sh --wm -- "$0" --demo-inside
+echo "Besides what Tintora needs, the demonstration needs a virtual X server, a window manager, X tools and"
+echo "iproute2: scripts/deps.sh --demo installs those that are missing."
+scripts/deps.sh --demo
+scripts/build.sh default "${programs[@]}"
+exec scripts/lib/with-xvfb.sh --wm -- "$0" --demo-inside

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite twice:
+# Installs everything that is missing (every tier of scripts/deps.sh), then builds and runs the whole
+# test suite twice:
 # in the normal build and in the AddressSanitizer + UndefinedBehaviorSanitizer build.
 # Tests that need network namespaces need root; without it they are skipped and say so (under CI a
 # skipped test fails the run: see scripts/ctest.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --all
 
 status=0
 for preset in default asan; do

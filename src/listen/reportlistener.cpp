@@ -7,6 +7,12 @@
 #include <QtCore/qdatetime.h>
 #include <QtNetwork/qnetworkdatagram.h>
 
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#endif
+
 namespace Tintora::Listen {
 
 ReportListener::ReportListener(const ListenOptions &options, const ReportPrinter &printer, std::FILE *output,
@@ -34,6 +40,11 @@ bool ReportListener::start()
         return false;
     }
     m_clock.start();
+#ifdef SIOCGSTAMPNS
+    // The first question asks the kernel to stamp every datagram of this socket from now on.
+    timespec stamp {};
+    ::ioctl(int(m_socket.socketDescriptor()), SIOCGSTAMPNS, &stamp);
+#endif
     qCDebug(lcListen, "listening on UDP port %u", unsigned(m_options.port));
     if (m_options.multicastGroup) {
         // Broadcasts still arrive without the group, so a failed join is worth a warning, not an exit.
@@ -58,13 +69,33 @@ void ReportListener::readPendingDatagrams()
             qCWarning(lcListen, "cannot read a datagram: %s", qPrintable(m_socket.errorString()));
             return;
         }
-        handleDatagram(datagram);
+        handleDatagram(datagram, arrivalOfLastDatagram());
     }
 }
 
-void ReportListener::handleDatagram(const QNetworkDatagram &datagram)
+std::chrono::nanoseconds ReportListener::arrivalOfLastDatagram() const
 {
-    const std::chrono::nanoseconds arrival { m_clock.nsecsElapsed() };
+    // When the datagram reached this machine, on m_clock's scale: the kernel's stamp where it has one,
+    // so that the ticks follow the sender's pacing even when this listener gets the processor late and
+    // reads several datagrams at once.
+    const std::chrono::nanoseconds now { m_clock.nsecsElapsed() };
+#ifdef SIOCGSTAMPNS
+    timespec stamp {};
+    timespec wallNow {};
+    if (::ioctl(int(m_socket.socketDescriptor()), SIOCGSTAMPNS, &stamp) == 0 &&
+        ::clock_gettime(CLOCK_REALTIME, &wallNow) == 0) {
+        const std::chrono::nanoseconds age = std::chrono::seconds(wallNow.tv_sec - stamp.tv_sec) +
+            std::chrono::nanoseconds(wallNow.tv_nsec - stamp.tv_nsec);
+        // The stamp is on the wall clock, which may have been set since: an age that cannot be is ignored.
+        if (age >= std::chrono::nanoseconds::zero() && age <= now)
+            return now - age;
+    }
+#endif
+    return now;
+}
+
+void ReportListener::handleDatagram(const QNetworkDatagram &datagram, std::chrono::nanoseconds arrival)
+{
     const DatagramOrigin origin { QDateTime::currentDateTime(), datagram.senderAddress().toString(),
                                   quint16(datagram.senderPort()) };
     const QByteArray data = datagram.data();
@@ -77,6 +108,8 @@ void ReportListener::handleDatagram(const QNetworkDatagram &datagram)
     ++m_reports;
     const QString sender = origin.address + u':' + QString::number(origin.port);
     const bool tickStart = m_ticks.addReport(sender, *colour, arrival);
+    qCDebug(lcListen, "report from %s arrived at %.3f ms%s", qPrintable(sender),
+            std::chrono::duration<double, std::milli>(arrival).count(), tickStart ? ", a new tick" : "");
     if (tickStart)
         Q_EMIT tickColour(*colour);
     print(m_printer.reportLine(origin, *colour, tickStart));

@@ -42,7 +42,8 @@ Q_SIGNALS:
 
 private:
     void readPendingDatagrams();
-    void handleDatagram(const QNetworkDatagram &datagram);
+    void handleDatagram(const QNetworkDatagram &datagram, std::chrono::nanoseconds arrival);
+    std::chrono::nanoseconds arrivalOfLastDatagram() const;
     void finish();
     void print(const QByteArray &text);
 

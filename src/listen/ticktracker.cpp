@@ -11,17 +11,17 @@ bool TickTracker::addReport(const QString &sender, const ReportColour &colour,
 {
     const auto known = m_senders.find(sender);
     if (known == m_senders.end()) {
-        m_senders.insert(sender, SenderState { colour, arrival });
+        m_senders.insert(sender, SenderState { colour, arrival, false });
         ++m_tickCount;
         return true;
     }
     SenderState &state = known.value();
-    const bool sameTick = colour == state.lastColour && arrival - state.tickStart < m_window;
-    state.lastColour = colour;
-    if (sameTick)
+    if (!state.tickComplete && colour == state.tickColour && arrival - state.tickStart < m_window) {
+        state.tickComplete = true;
         return false;
+    }
     m_intervalsMs.push_back(std::chrono::duration<double, std::milli>(arrival - state.tickStart).count());
-    state.tickStart = arrival;
+    state = SenderState { colour, arrival, false };
     ++m_tickCount;
     return true;
 }

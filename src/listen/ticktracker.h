@@ -12,10 +12,11 @@ namespace Tintora::Listen {
 
 // Groups reports into ticks and collects the intervals between the starts of consecutive ticks.
 //
-// A sender writes each sample twice back to back, so one tick usually brings two identical reports.
-// The rule: a report belongs to its sender's current tick when it carries the same colour as that
-// sender's previous report and arrives less than `window` after the tick's first report; otherwise
-// it starts a new tick. Senders are told apart by address and port, each with its own ticks.
+// A sender writes each sample twice back to back, so one tick brings at most two identical reports.
+// The rule: a report belongs to its sender's current tick when that tick has only its first report
+// so far, carries the same colour, and arrived less than `window` before this one; otherwise it starts
+// a new tick. Senders are told apart by address and port, each with its own ticks. The count of two
+// keeps a sender's ticks apart when a late tick follows the previous one closely, as on a busy machine.
 class TickTracker
 {
 public:
@@ -31,8 +32,9 @@ public:
 private:
     struct SenderState
     {
-        ReportColour lastColour;
+        ReportColour tickColour;
         std::chrono::nanoseconds tickStart {};
+        bool tickComplete = false;
     };
 
     std::chrono::nanoseconds m_window;

@@ -14,6 +14,7 @@
 #include <QtCore/qelapsedtimer.h>
 #include <QtCore/qlist.h>
 #include <QtCore/qprocess.h>
+#include <QtCore/qregularexpression.h>
 #include <QtCore/qscopeguard.h>
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qscreen.h>
@@ -38,8 +39,9 @@ QString describe(QRgb colour)
 constexpr int SilentCompositorLimitMs = 2000;
 constexpr int BackgroundChangeTimeoutMs = 5000;
 constexpr int PollMs = 50;
-// The bus answers at once that no portal is there; a session bus that is slow to start may take longer.
-constexpr int PortalAnswerTimeoutMs = 30000;
+// A backend that cannot work here says so within this time: the desktop's bus answers at once that no
+// portal is there, and the X11 backend knows it from the start.
+constexpr int CleanFailureLimitMs = 5000;
 } // namespace
 
 class TestWaylandCapture : public QObject
@@ -114,31 +116,41 @@ void TestWaylandCapture::samplesTheNamedPixelEveryTime()
 void TestWaylandCapture::forcedBackendThatCannotWork_data()
 {
     QTest::addColumn<QByteArray>("backend");
+    // The line that says the backend failed, and why; the cause is the desktop's to give.
+    QTest::addColumn<QString>("failureLine");
 
-    // No desktop portal runs beside the headless sway; the root window of XWayland holds no Wayland
-    // windows. Neither may crash, hang or pretend to work.
-    QTest::newRow("portal") << "portal"_ba;
-    QTest::newRow("x11") << "x11"_ba;
+    // The desktop's session bus has no portal on it (with-sway.sh starts it with no services); the root
+    // window of XWayland holds no Wayland windows. Neither may crash, hang or pretend to work.
+#if TINTORA_HAVE_PIPEWIRE
+    QTest::newRow("portal") << "portal"_ba << u"^screen sharing through the portal failed: .+"_s;
+#else
+    QTest::newRow("portal") << "portal"_ba << u"^no way to read the screen here: portal: .+"_s;
+#endif
+    QTest::newRow("x11") << "x11"_ba << u"^no way to read the screen here: x11: .+"_s;
 }
 
 void TestWaylandCapture::forcedBackendThatCannotWork()
 {
     QFETCH(QByteArray, backend);
+    QFETCH(QString, failureLine);
     qputenv("TINTORA_CAPTURE", backend);
     const auto restore = qScopeGuard([] { qunsetenv("TINTORA_CAPTURE"); });
+    // QtTest fails the row if this line never comes.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(failureLine));
 
+    QElapsedTimer timer;
+    timer.start();
     const std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
     QVERIFY(capture);
-#if TINTORA_HAVE_PIPEWIRE
-    // A build with the portal asks for it on Start and learns only then that it is missing.
-    if (backend == "portal") {
-        capture->setSampling(true);
-        QTRY_VERIFY_WITH_TIMEOUT(capture->errorString().contains("org.freedesktop"_L1) ||
-                                     capture->errorString().contains("session bus"_L1),
-                                 PortalAnswerTimeoutMs);
-    } else
-#endif
-        QVERIFY(dynamic_cast<Tintora::UnavailableCapture *>(capture.get()));
+    // A backend that must ask first (the portal) learns on Start that it cannot work; the others know
+    // it at once. Either way the window's summary then names a failure, no longer the wait before Start.
+    const QString stillWaiting = capture->failureSummary();
+    capture->setSampling(true);
+    QTRY_VERIFY2_WITH_TIMEOUT(dynamic_cast<Tintora::UnavailableCapture *>(capture.get()) ||
+                                  capture->failureSummary() != stillWaiting,
+                              qPrintable(capture->errorString()), CleanFailureLimitMs);
+    QCOMPARE_LT(timer.elapsed(), CleanFailureLimitMs);
+    // Nothing to send: no sample, and the reason for the log and the window.
     QVERIFY(!capture->sampleMainScreen());
     QVERIFY(!capture->errorString().isEmpty());
     QVERIFY(!capture->failureSummary().isEmpty());

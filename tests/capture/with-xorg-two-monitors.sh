@@ -13,10 +13,10 @@ skip() {
 }
 
 [ "$(id -u)" -eq 0 ] || skip "Xorg with the dummy driver needs root here"
-command -v Xorg >/dev/null || skip "Xorg is not installed (scripts/deps.sh installs xserver-xorg-core)"
-command -v xrandr >/dev/null || skip "xrandr is not installed (scripts/deps.sh installs x11-xserver-utils)"
+command -v Xorg >/dev/null || skip "Xorg is not installed (scripts/deps.sh --test installs xserver-xorg-core)"
+command -v xrandr >/dev/null || skip "xrandr is not installed (scripts/deps.sh --test installs x11-xserver-utils)"
 [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] ||
-    skip "the dummy video driver is not installed (scripts/deps.sh installs xserver-xorg-video-dummy)"
+    skip "the dummy video driver is not installed (scripts/deps.sh --test installs xserver-xorg-video-dummy)"
 
 workdir=$(mktemp -d)
 xorg_pid=

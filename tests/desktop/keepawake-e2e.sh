@@ -29,12 +29,12 @@ if PATH=$system_path command -v caffeinate >/dev/null; then
 fi
 for tool in xdotool dbus-daemon dbus-send; do
     if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
+        echo "SKIP: $tool is not installed (scripts/deps.sh --test installs it)"
         exit 77
     fi
 done
 if ! "$python" -c 'import dbusmock' 2>/dev/null; then
-    echo "SKIP: python3-dbusmock is not importable by $python (scripts/deps.sh installs it)"
+    echo "SKIP: python3-dbusmock is not importable by $python (scripts/deps.sh --test installs it)"
     exit 77
 fi
 

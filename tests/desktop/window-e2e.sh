@@ -27,7 +27,7 @@ bus_config=$5
 # shellcheck source=window-manager.sh
 . "$here/window-manager.sh"
 if missing=$(window_manager_missing "$wm"); then
-    echo "SKIP: $missing is not installed (scripts/deps.sh installs it)"
+    echo "SKIP: $missing is not installed (scripts/deps.sh --test installs it)"
     exit 77
 fi
 
@@ -74,7 +74,9 @@ pattern_wid=$(wait_for_window '^Tintora test pattern$')
 ip netns exec "$NETNS_RX" "$probe" receive 8345 >"$work/rx.log" &
 pids+=($!)
 # Tintora's own listener beside it, as a user would check the reports.
-ip netns exec "$NETNS_RX" "$listen" --json >"$work/listen.json" 2>"$work/listen.log" &
+# Its log says when each report arrived, for a failure of the tick count.
+ip netns exec "$NETNS_RX" env QT_LOGGING_RULES=tintora.listen.debug=true "$listen" --json >"$work/listen.json" \
+    2>"$work/listen.log" &
 listen_pid=$!
 pids+=("$listen_pid")
 for _ in $(seq 50); do grep -q listening "$work/rx.log" 2>/dev/null && break; sleep 0.1; done
@@ -224,7 +226,13 @@ kill -INT "$listen_pid"
 wait "$listen_pid" || fail "tintora-listen did not end cleanly"
 listened=$(grep -c '"blue":0,"from":"'"$NETNS_TX_ADDR"'","green":128,"port":8345,"red":255,' "$work/listen.json" || true)
 check "tintora-listen got every report ($listened)" test "$listened" -eq "$sent"
-check "tintora-listen saw one tick per pair" grep -q '"malformed":0,"reports":'"$sent"',.*"ticks":'"$((sent / 2))" "$work/listen.json"
+if ! grep -q '"malformed":0,"reports":'"$sent"',.*"ticks":'"$((sent / 2))" "$work/listen.json"; then
+    echo "--- tintora-listen's summary and arrivals:" >&2
+    tail -n1 "$work/listen.json" >&2
+    grep 'arrived at' "$work/listen.log" >&2 || true
+    fail "tintora-listen saw one tick per pair"
+fi
+echo "ok: tintora-listen saw one tick per pair"
 shot "$work/stopped.png"
 check 'caption back to "Start"' test "$(region "$work/stopped.png" $button)" = "$start_caption"
 check "busy indicator hidden again" test "$(region "$work/stopped.png" $wheel)" = "$background"

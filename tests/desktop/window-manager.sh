@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by the desktop's end-to-end tests: one desktop's own window manager on the current X display
-# ($DISPLAY, with $XDG_RUNTIME_DIR private to it, as tests/support/with-xvfb.sh sets them), with a
+# ($DISPLAY, with $XDG_RUNTIME_DIR private to it, as scripts/lib/with-xvfb.sh sets them), with a
 # private session bus of its own. Uses the sourcing script's $work directory and pids array (whatever
 # is started there is ended with the script) and fail from e2e-lib.sh.
 #

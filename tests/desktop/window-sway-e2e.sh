@@ -21,7 +21,7 @@ if [ "${1:-}" != --inside ]; then
     tintora=$1 probe=$2 pattern_tool=$3 report=$4
     shift 4
     for tool in wtype xdotool grim python3; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"; exit 77; }
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps.sh --test installs it)"; exit 77; }
     done
     enter_namespaces || exit $?
     status=0

@@ -76,6 +76,22 @@ expected='{"from": "10.77.0.1", "port": 8345, "ticks": 5, "malformed": ["'$evil'
 python3 "$here/check-output.py" json "$work/json.out" "$expected" || fail "--json output"
 python3 "$here/check-output.py" text "$work/text.out" "$expected" || fail "text output"
 
+echo "== a listener that gets the processor late counts the sender's ticks, not its own reads"
+# Stopped while a still screen's four ticks arrive, it then reads all eight reports at once.
+"${rx[@]}" "$listen" --count 8 --json >"$work/late.out" 2>"$work/late.err" &
+pids+=($!)
+late_pid=$!
+wait_listeners 1
+kill -STOP $late_pid
+send "$NETNS_BROADCAST" $port 0.125 9,9,9 9,9,9 9,9,9 9,9,9
+kill -CONT $late_pid
+wait_exit $late_pid "the listener stopped while reports came"
+python3 "$here/check-output.py" json "$work/late.out" \
+    '{"from": "10.77.0.1", "port": 8345, "ticks": 4, "malformed": [],
+      "reports": [[9,9,9],[9,9,9],[9,9,9],[9,9,9],[9,9,9],[9,9,9],[9,9,9],[9,9,9]],
+      "tick_starts": [true,false,true,false,true,false,true,false]}' ||
+    fail "ticks read late"
+
 echo "== multicast group 225.1.2.3"
 "${rx[@]}" "$listen" --multicast --count 2 --json >"$work/multicast.out" 2>"$work/multicast.err" &
 pids+=($!)

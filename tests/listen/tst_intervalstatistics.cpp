@@ -112,11 +112,23 @@ void TestIntervalStatistics::ticks_data()
     QTest::newRow("window from the tick start")
         << std::vector<Arrival> { { red, 0ms }, { red, 40ms }, { red, 80ms }, { red, 90ms } }
         << std::vector<bool> { true, false, true, false } << std::vector<double> { 80 };
-    QTest::newRow("window edge") << std::vector<Arrival> { { red, 0ms }, { red, 49ms }, { red, 99ms } }
-                                 << std::vector<bool> { true, false, true } << std::vector<double> { 99 };
+    // A late tick close behind the previous one, as a sender's timer catches up on a busy machine: a
+    // tick holds two copies at most, so the pairs stay apart.
+    QTest::newRow("late tick within the window")
+        << std::vector<Arrival> { { red, 0ms }, { red, 1ms }, { red, 20ms }, { red, 21ms }, { red, 125ms } }
+        << std::vector<bool> { true, false, true, false, true } << std::vector<double> { 20, 105 };
+    QTest::newRow("a third copy starts a tick")
+        << std::vector<Arrival> { { red, 0ms }, { red, 1ms }, { red, 2ms } }
+        << std::vector<bool> { true, false, true } << std::vector<double> { 2 };
+    // A sender held up between its two copies, as on a busy machine: still one tick.
+    QTest::newRow("second copy late")
+        << std::vector<Arrival> { { red, 0ms }, { red, 70ms }, { red, 125ms }, { red, 126ms } }
+        << std::vector<bool> { true, false, true, false } << std::vector<double> { 125 };
+    QTest::newRow("window edge") << std::vector<Arrival> { { red, 0ms }, { red, 99ms }, { red, 199ms } }
+                                 << std::vector<bool> { true, false, true } << std::vector<double> { 199 };
     QTest::newRow("exactly at the window starts a tick")
-        << std::vector<Arrival> { { red, 0ms }, { red, 50ms } } << std::vector<bool> { true, true }
-        << std::vector<double> { 50 };
+        << std::vector<Arrival> { { red, 0ms }, { red, 100ms } } << std::vector<bool> { true, true }
+        << std::vector<double> { 100 };
 }
 
 void TestIntervalStatistics::ticks()

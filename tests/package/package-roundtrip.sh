@@ -65,8 +65,8 @@ echo "--- the installed programs are hardened"
     fail "an installed program lacks hardening (or hardening-check is missing)"
 
 # Tintora runs only inside a private network namespace, even to print its version.
-# shellcheck source=../support/netns.sh
-. "$tests/support/netns.sh"
+# shellcheck source=../../scripts/lib/netns.sh
+. "$tests/../scripts/lib/netns.sh"
 netns_setup || fail "could not create a network namespace"
 installed_version=$(ip netns exec "$NETNS_TX" /usr/bin/tintora --version)
 netns_teardown

@@ -7,7 +7,7 @@ set -euo pipefail
 
 for tool in desktop-file-validate appstreamcli; do
     if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
+        echo "SKIP: $tool is not installed (scripts/deps.sh --test installs it)"
         exit 77
     fi
 done

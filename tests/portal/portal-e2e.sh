@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${1:-}" != --inside ]; then
     for tool in pipewire wireplumber dbus-daemon xdotool; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"; exit 77; }
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps.sh --test installs it)"; exit 77; }
     done
     "$4" -c 'import dbus, gi' 2>/dev/null || { echo "SKIP: python3-dbus or python3-gi is missing"; exit 77; }
     run_inside_and_exit --screen 1280x1024 --wm -- "$0" --inside "$@"

@@ -1,63 +1,18 @@
 # shellcheck shell=bash
-# Sourced by the test, benchmark and demonstration scripts: the pieces each of them needs, once.
+# Sourced by the test and benchmark scripts: the pieces each of them needs, once. The ones the user's
+# demonstration shares (cleanup on exit, network namespaces, waiting for a window) are in
+# scripts/lib/common.sh.
 
 script_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
-# Makes a scratch directory ($work) and an empty list of started processes ($pids, add with
-# pids+=($!)); on exit every one of them is killed and the directory removed. A script may define
-# before_cleanup and after_cleanup for steps of its own around that; $cleanup_status holds the
-# script's exit status then.
-start_cleanup() {
-    work=$(mktemp -d)
-    pids=()
-    cleanup_started=1
-    exit_steps_owner=$BASHPID
-    trap run_exit_steps EXIT
-}
-
-run_cleanup() { # the script's exit status
-    # The script's exit status, for the steps around the cleanup.
-    # shellcheck disable=SC2034 # read by before_cleanup and after_cleanup
-    cleanup_status=$1
-    # A failing step must not end the cleanup early (errexit applies in the trap too).
-    if declare -F before_cleanup >/dev/null; then before_cleanup || true; fi
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    # Each by its pid: a bare wait inside an exit trap confuses bash's job table for the command
-    # substitutions that follow it.
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-    if declare -F after_cleanup >/dev/null; then after_cleanup || true; fi
-}
-
-# Private network namespaces for everything that sends ($NETNS_TX, $NETNS_RX), torn down on exit
-# after the processes of start_cleanup, in whichever order the two were called.
-# Returns 77 (skip) when they cannot be made.
-enter_namespaces() {
-    # shellcheck source=netns.sh
-    . "$script_lib_dir/netns.sh"
-    netns_setup || return $?
-    namespaces_entered=1
-    exit_steps_owner=$BASHPID
-    trap run_exit_steps EXIT
-}
-
-# The one exit trap of a script: its processes and scratch directory, then the namespaces they ran in.
-run_exit_steps() {
-    local status=$?
-    # Subshells (a "( ... ) &" loop, a command substitution) inherit the trap: only the script cleans up.
-    [ "$BASHPID" = "$exit_steps_owner" ] || return 0
-    trap - EXIT
-    if [ -n "${cleanup_started:-}" ]; then run_cleanup "$status"; fi
-    if [ -n "${namespaces_entered:-}" ]; then netns_teardown; fi
-}
+# shellcheck source=scripts/lib/common.sh
+. "$script_lib_dir/../../scripts/lib/common.sh"
 
 # The opening of every script that runs itself again inside: namespaces, then a virtual X server
 # (with-xvfb.sh options, "--", the command). Returns the command's status.
 in_namespaces_and_xvfb() {
     enter_namespaces || return $?
     local status=0
-    "$script_lib_dir/with-xvfb.sh" "$@" || status=$?
+    "$common_lib_dir/with-xvfb.sh" "$@" || status=$?
     return $status
 }
 
@@ -88,15 +43,4 @@ wait_for_exit() { # pid seconds
     if kill -0 "$pid" 2>/dev/null; then return 124; fi
     wait "$pid" || status=$?
     return "$status"
-}
-
-wait_for_window() { # name pattern -> window id; a heavy window manager on a busy machine may take 20 s
-    local id=
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || { echo "no window named $1 appeared" >&2; return 1; }
-    echo "$id"
 }

@@ -7,7 +7,8 @@
 #     --second-output   adds a 1280x720 output at 0,0 and moves the main one to 1280,200
 #     --pattern TOOL    shows the coordinate pattern that TOOL writes as the main output's background
 #     --as-user         runs the command as the test user too (otherwise as root, for namespaces)
-# The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DISPLAY (XWayland), SWAYSOCK, and:
+# The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DISPLAY (XWayland), SWAYSOCK,
+# DBUS_SESSION_BUS_ADDRESS (the desktop's own session bus, on which no service can be started), and:
 #   TINTORA_TEST_OUTPUT        the main output's name
 #   TINTORA_TEST_SWAY_PID      sway's process
 #   TINTORA_TEST_AS_USER       the command prefix that runs something as the test user
@@ -40,17 +41,24 @@ done
 user=tintora-sway
 output=HEADLESS-1
 [ "$(id -u)" -eq 0 ] || skip "sway runs as a user made for the tests, which needs root"
-for tool in sway swaybg swaymsg Xwayland setpriv; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps.sh installs it)"
+for tool in sway swaybg swaymsg Xwayland setpriv dbus-daemon; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps.sh --test installs it)"
 done
+# XWayland, run as the test user, makes its socket there; an X server started by root may have made
+# the directory without the usual world-writable mode, and then XWayland never comes up.
+if [ -d /tmp/.X11-unix ] && [ "$(stat -c %a /tmp/.X11-unix)" != 1777 ]; then
+    echo "/tmp/.X11-unix has mode $(stat -c %a /tmp/.X11-unix), not 1777: XWayland cannot run as $user" >&2
+    exit 1
+fi
 if ! id "$user" >/dev/null 2>&1; then
     useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" 2>/dev/null ||
         id "$user" >/dev/null 2>&1 || skip "cannot create the test user $user"
 fi
 as_test_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=script-lib.sh
-. "$(dirname "${BASH_SOURCE[0]}")/script-lib.sh"
+. "$here/script-lib.sh"
 start_cleanup
 chmod 755 "$work"
 
@@ -109,6 +117,20 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 sleep 0.5
+
+# The desktop's session bus, as the test user's: a desktop always has one, but this one has no services,
+# so nothing the machine has installed (a portal, a screensaver, the session's services) is started on
+# it. What a test needs there it starts itself.
+"${as_test_user[@]}" dbus-daemon --config-file="$here/../keepawake/private-bus.conf" \
+    --address="unix:path=$runtime/bus" --nofork --print-address=3 3>"$work/bus.address" 2>"$work/bus.log" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/bus.address" ] && break
+    sleep 0.05
+done
+[ -s "$work/bus.address" ] || { echo "the session bus did not start: $(cat "$work/bus.log")" >&2; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
 
 export TINTORA_TEST_MODE=$mode TINTORA_TEST_OUTPUT=$output TINTORA_TEST_SWAY_PID=$sway_pid TINTORA_TEST_WORKDIR=$home
 export TINTORA_TEST_AS_USER="${as_test_user[*]}"

@@ -16,12 +16,12 @@ while [ $# -gt 0 ]; do
 done
 
 if ! command -v Xvfb >/dev/null; then
-    echo "SKIP: Xvfb is not installed (scripts/deps.sh installs it)"
+    echo "SKIP: Xvfb is not installed (scripts/deps.sh --demo installs it)"
     exit 77
 fi
 
-# shellcheck source=script-lib.sh
-. "$(dirname "${BASH_SOURCE[0]}")/script-lib.sh"
+# shellcheck source=common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 start_cleanup
 
 # Xvfb picks a free display itself and writes its number to the descriptor.
@@ -42,7 +42,7 @@ export XDG_RUNTIME_DIR="$work"
 
 if [ "$wm" -eq 1 ]; then
     if ! command -v openbox >/dev/null; then
-        echo "SKIP: openbox is not installed (scripts/deps.sh installs it)"
+        echo "SKIP: openbox is not installed (scripts/deps.sh --demo installs it)"
         exit 77
     fi
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
