@@ -171,6 +171,24 @@ follow=$(follow_time "$count" "$second" "$since")
 check "a change is followed within $follow_limit s (took $follow s)" \
     awk -v f="$follow" -v l="$follow_limit" 'BEGIN {exit !(f != "never" && f < l)}'
 
+if [ "$mode" = xwayland ]; then
+    # The full-screen window brought to the front after Tintora: Tintora stays above it. Tintora's
+    # window is moved over the centre, so its own pixels, not the colour, are what is reported. This
+    # comes before the still screen below: unmapping withdraws the window, the window manager then
+    # drops its "above" state, and a map from outside is not Qt's show, which would set it again.
+    xdotool windowmove --sync "$wid" 940 520
+    cover
+    count=$(received)
+    sleep 3
+    above_colours=$(colours_after "$count")
+    [ -n "$above_colours" ] && ! grep -qx "$second" <<<"$above_colours" ||
+        reports_after "$count" | awk '{print "   " $0}' | uniq -c -f1 | head -20
+    check "Tintora's window stays above a full-screen window activated after it" \
+        bash -c "[ -n \"\$1\" ] && ! grep -qx '$second' <<<\"\$1\"" _ "$above_colours"
+    xdotool windowmove --sync "$wid" 20 20
+    sleep 1
+fi
+
 # A completely still screen: nothing on the monitor redraws, so mutter sends no frame at all; sampling
 # goes on with the last frame.
 if [ "$mode" = xwayland ]; then
@@ -205,19 +223,6 @@ press Start
 check "reports arrive after Stop and Start" wait_for_reports $((count + 16)) 10
 check "without a dialog" test "$(dialogs)" -eq 1
 check "the reports are $third" test "$(colours_after "$count")" = "$third"
-
-if [ "$mode" = xwayland ]; then
-    # The full-screen window brought to the front after Tintora: Tintora stays above it. Tintora's
-    # window is moved over the centre, so its own pixels, not the colour, are what is reported.
-    xdotool windowmove --sync "$wid" 940 520
-    cover
-    count=$(received)
-    sleep 3
-    check "Tintora's window stays above a full-screen window activated after it" \
-        bash -c "[ -n \"\$1\" ] && ! grep -qx '$third' <<<\"\$1\"" _ "$(colours_after "$count")"
-    xdotool windowmove --sync "$wid" 20 20
-    sleep 1
-fi
 
 # Quit, then a second run restores the permission through the token: no dialog.
 quit_tintora
