@@ -59,6 +59,7 @@ wait_for() { # wait_for DESCRIPTION COMMAND...: up to 10 s
     done
     fail "timed out waiting for $what"
 }
+count() { grep -c "$@" || true; }
 tx_listening_tcp() { [ "$("${tx[@]}" ss -Hltn "sport = :$1" | wc -l)" -ge 1 ]; }
 rx_listening_udp() { [ "$("${rx[@]}" ss -Hlun "sport = :$1" | wc -l)" -ge 1 ]; }
 
@@ -147,6 +148,14 @@ echo "== one tintora-listen, every case at once"
 listen_pid=$!
 pids+=("$listen_pid")
 wait_for "tintora-listen" rx_listening_udp $port
+# The three good targets have finished their handshakes before the first colour: a sanitizer build
+# tracing every allocation of OpenSSL's takes seconds for them, and colours before that are not
+# published (as the forwarding is meant to do), so they would count as lost.
+good_targets_connected() {
+    [ "$(count "New client connected from $NETNS_RX_ADDR:" "$work/broker.log")" -ge 3 ]
+}
+for _ in $(seq 600); do good_targets_connected && break; sleep 0.05; done
+good_targets_connected || fail "the good targets did not connect within 30 s"
 sleep 0.5
 # A colour a tick for 8 s: long enough to retry the failing ones a few times. After 1.5 s the second
 # broker comes back with the right certificate.
@@ -168,7 +177,6 @@ status=0
 wait_for_exit "$listen_pid" 10 || status=$?
 [ "$status" -eq 0 ] || fail "tintora-listen exited with status $status"
 
-count() { grep -c "$@" || true; }
 for topic in good client password; do
     n=$(count "^tls/$topic {\"r\":" "$work/all.sub")
     echo "tls/$topic: $n colours arrived"
