@@ -181,8 +181,9 @@ if [ "$mode" = xwayland ]; then
     count=$(received)
     sleep 3
     above_colours=$(colours_after "$count")
-    [ -n "$above_colours" ] && ! grep -qx "$second" <<<"$above_colours" ||
+    if [ -z "$above_colours" ] || grep -qx "$second" <<<"$above_colours"; then
         reports_after "$count" | awk '{print "   " $0}' | uniq -c -f1 | head -20
+    fi
     check "Tintora's window stays above a full-screen window activated after it" \
         bash -c "[ -n \"\$1\" ] && ! grep -qx '$second' <<<\"\$1\"" _ "$above_colours"
     xdotool windowmove --sync "$wid" 20 20
