@@ -16,49 +16,14 @@ listen=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/script-lib.sh
 . "$here/../support/script-lib.sh"
+# shellcheck source=forward-lib.sh
+. "$here/forward-lib.sh"
 
 port=8345
-for tool in python3 mosquitto mosquitto_sub; do
-    if ! command -v $tool >/dev/null; then
-        echo "SKIP: $tool is needed (Debian packages python3, mosquitto, mosquitto-clients); nothing was sent"
-        exit 77
-    fi
-done
-enter_namespaces || exit $?
-start_cleanup
-# The receiver's own name resolution, written below.
-# shellcheck disable=SC2317 # called by the exit trap
-after_cleanup() { rm -rf "/etc/netns/$NETNS_RX"; }
-
-fail() {
-    echo "FAIL: $*"
-    for f in "$work"/*; do
-        [ -f "$f" ] || continue
-        echo "--- $(basename "$f")"
-        tail -c 6000 "$f" | cat -v
-    done
-    exit 1
-}
-
-# Processes start straight from these arrays, never through a function, so that $! is their own pid
-# (ip netns exec replaces itself with the command) and signals reach them.
-tx=(ip netns exec "$NETNS_TX")
-rx=(ip netns exec "$NETNS_RX")
+forward_test_setup python3 mosquitto mosquitto_sub
 send() { "${tx[@]}" python3 "$here/send-reports.py" "$NETNS_BROADCAST" $port "$@" || fail "sender failed"; }
 check() { python3 "$here/check-forward.py" "$@" || fail "check-forward.py $*"; }
 
-wait_for() { # wait_for DESCRIPTION COMMAND...: up to 10 s
-    local what=$1
-    shift
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    fail "timed out waiting for $what"
-}
-tx_listening_tcp() { [ "$("${tx[@]}" ss -Hltn "sport = :$1" | wc -l)" -ge 1 ]; }
-tx_listening_udp() { [ "$("${tx[@]}" ss -Hlun "sport = :$1" | wc -l)" -ge 1 ]; }
-rx_listening_udp() { [ "$("${rx[@]}" ss -Hlun "sport = :$1" | wc -l)" -ge 1 ]; }
 has_lines() { [ -s "$1" ]; }
 
 start_receiver() { # NAME wled|ddp PORT

@@ -24,44 +24,12 @@ listen=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/script-lib.sh
 . "$here/../support/script-lib.sh"
+# shellcheck source=forward-lib.sh
+. "$here/forward-lib.sh"
 
 port=8345
-for tool in python3 mosquitto mosquitto_sub mosquitto_passwd openssl; do
-    if ! command -v $tool >/dev/null; then
-        echo "SKIP: $tool is needed (Debian packages python3, mosquitto, mosquitto-clients, openssl); nothing was sent"
-        exit 77
-    fi
-done
-enter_namespaces || exit $?
-start_cleanup
-# The receiver's own name resolution, written below.
-# shellcheck disable=SC2317 # called by the exit trap
-after_cleanup() { rm -rf "/etc/netns/$NETNS_RX"; }
-
-fail() {
-    echo "FAIL: $*"
-    for f in "$work"/*.log "$work"/*.err; do
-        [ -f "$f" ] || continue
-        echo "--- $(basename "$f")"
-        tail -c 6000 "$f" | cat -v
-    done
-    exit 1
-}
-
-tx=(ip netns exec "$NETNS_TX")
-rx=(ip netns exec "$NETNS_RX")
-wait_for() { # wait_for DESCRIPTION COMMAND...: up to 10 s
-    local what=$1
-    shift
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    fail "timed out waiting for $what"
-}
+forward_test_setup python3 mosquitto mosquitto_sub mosquitto_passwd openssl
 count() { grep -c "$@" || true; }
-tx_listening_tcp() { [ "$("${tx[@]}" ss -Hltn "sport = :$1" | wc -l)" -ge 1 ]; }
-rx_listening_udp() { [ "$("${rx[@]}" ss -Hlun "sport = :$1" | wc -l)" -ge 1 ]; }
 
 echo "== certificates"
 pki=$work/pki
