@@ -151,6 +151,17 @@ quit_tintora() {
     check "Quit ends Tintora with status 0 (got $exit_status)" test "$exit_status" -eq 0
 }
 
+# Shows COLOUR on the screen and checks that the reports follow it within $follow_limit s.
+check_change_followed() { # what colour
+    local count since follow
+    count=$(received)
+    since=$(date +%s.%N)
+    colour_command colour "$2"
+    follow=$(follow_time "$count" "$2" "$since")
+    check "$1 is followed within $follow_limit s (took $follow s)" \
+        awk -v f="$follow" -v l="$follow_limit" 'BEGIN {exit !(f != "never" && f < l)}'
+}
+
 # Start: the dialog, accepted; then the exact colour.
 start_tintora
 started=$(date +%s.%N)
@@ -164,12 +175,7 @@ check "every report is $first" test "$(colours_after 0)" = "$first"
 echo "   $(received) reports, all $(colours_after 0)"
 
 # A change is followed within a second.
-count=$(received)
-since=$(date +%s.%N)
-colour_command colour "$second"
-follow=$(follow_time "$count" "$second" "$since")
-check "a change is followed within $follow_limit s (took $follow s)" \
-    awk -v f="$follow" -v l="$follow_limit" 'BEGIN {exit !(f != "never" && f < l)}'
+check_change_followed "a change" "$second"
 
 if [ "$mode" = xwayland ]; then
     # The full-screen window brought to the front after Tintora: Tintora stays above it. Tintora's
@@ -208,12 +214,7 @@ check "reports at $reports_per_second a second through a still screen" \
     test "$still" -ge $(((reports_per_second * still_seconds) * 95 / 100))
 check "every report through the still screen is $second" test "$(colours_after "$count")" = "$second"
 check "nothing says sharing ended or failed" bash -c "! grep -q -i -E 'ended|failed' '$work/tintora.log'"
-count=$(received)
-since=$(date +%s.%N)
-colour_command colour "$third"
-follow=$(follow_time "$count" "$third" "$since")
-check "the change after the still screen is followed within $follow_limit s (took $follow s)" \
-    awk -v f="$follow" -v l="$follow_limit" 'BEGIN {exit !(f != "never" && f < l)}'
+check_change_followed "the change after the still screen" "$third"
 if [ "$mode" = xwayland ]; then xdotool windowmap --sync "$wid"; fi
 
 # Stop and Start: no dialog.
