@@ -88,3 +88,40 @@ if(TINTORA_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(tintora_compiler_settings INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Most of each file's compile time goes to reading Qt's headers. Their commonest ones are compiled
+# once, here, and every library and program reuses them; that makes a first build about half as long.
+# A build without them (the sanitizer preset) checks that every file still includes what it uses.
+option(TINTORA_PRECOMPILE_HEADERS "Precompile the Qt headers that most files include" ON)
+
+if(TINTORA_PRECOMPILE_HEADERS)
+    # The widget headers stay out: they would be read by every file, and only the window uses them.
+    set(headers "")
+    foreach(header IN ITEMS
+            QtCore/qobject.h QtCore/qstring.h QtCore/qstringlist.h QtCore/qbytearray.h
+            QtCore/qcoreapplication.h QtCore/qloggingcategory.h QtCore/qtimer.h QtCore/qlist.h
+            QtCore/qvariant.h QtGui/qguiapplication.h QtGui/qimage.h QtNetwork/qhostaddress.h
+            QtNetwork/qudpsocket.h QtDBus/qdbusconnection.h QtDBus/qdbusmessage.h)
+        list(APPEND headers "<${header}>")
+    endforeach()
+    file(WRITE "${PROJECT_BINARY_DIR}/precompiled_qt.cpp" "// Only the precompiled headers.\n")
+    add_library(tintora_precompiled_qt OBJECT "${PROJECT_BINARY_DIR}/precompiled_qt.cpp")
+    target_link_libraries(tintora_precompiled_qt
+        PRIVATE Qt6::Core Qt6::Gui Qt6::Network Qt6::DBus tintora_compiler_settings)
+    target_precompile_headers(tintora_precompiled_qt PRIVATE ${headers})
+    # The macros the precompiled headers are compiled with: the module macros of all four modules, as a
+    # program that links them gets them, and _REENTRANT, which PipeWire's flags add to the capture.
+    set(TINTORA_PRECOMPILED_DEFINITIONS QT_CORE_LIB QT_GUI_LIB QT_NETWORK_LIB QT_DBUS_LIB _REENTRANT)
+    target_compile_definitions(tintora_precompiled_qt PRIVATE ${TINTORA_PRECOMPILED_DEFINITIONS})
+endif()
+
+# Gives `target` the precompiled Qt headers. The compiler takes them only where the macros are those
+# they were compiled with, so the target defines the same ones; -Winvalid-pch makes a mismatch an
+# error rather than a silently slower build.
+function(tintora_precompile_qt_headers target)
+    if(TINTORA_PRECOMPILE_HEADERS)
+        target_precompile_headers(${target} REUSE_FROM tintora_precompiled_qt)
+        target_compile_definitions(${target} PRIVATE ${TINTORA_PRECOMPILED_DEFINITIONS})
+        target_compile_options(${target} PRIVATE -Winvalid-pch)
+    endif()
+endfunction()
