@@ -9,8 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tintora=build/default/bin/tintora
-# What the user runs: the two programs and the keep-awake helper, not the tests.
-programs=(tintora tintora-listen caffeinate)
+# What the user runs: Tintora and its keep-awake helper, not the tests; the demonstration adds the
+# receiver that prints the reports.
+programs=(tintora caffeinate)
+demo_programs=("${programs[@]}" tintora-listen)
 listen=build/default/bin/tintora-listen
 demo_seconds=${TINTORA_DEMO_SECONDS:-20}
 demo_colours=('#ff8000' '#2060ff' '#20c040' '#ffffff' '#000000' '#c02080')
@@ -77,5 +79,5 @@ fi
 echo "Besides what Tintora needs, the demonstration needs a virtual X server, a window manager, X tools and"
 echo "iproute2: scripts/deps.sh --demo installs those that are missing."
 scripts/deps.sh --demo
-scripts/build.sh default "${programs[@]}"
+scripts/build.sh default "${demo_programs[@]}"
 exec scripts/lib/with-xvfb.sh --wm -- "$0" --demo-inside
