@@ -2,8 +2,11 @@
 #include "desktopcommandline.h"
 #include "desktopconstants.h"
 #include "displayfailureguard.h"
+#include "sampledscreen.h"
 #include "screencapture.h"
+#include "singleinstance.h"
 #include "window1.h"
+#include "windowplace.h"
 
 #include <QtCore/qstringlist.h>
 
@@ -11,6 +14,20 @@
 #include <memory>
 
 using namespace Tintora;
+
+namespace {
+
+// The window comes forward: shown if hidden, restored if minimised, raised and given the focus where
+// the window manager lets it.
+void bringForward(Window1 &window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -42,7 +59,33 @@ int main(int argc, char **argv)
         const DisplayFailureGuard guard;
         app = std::make_unique<App>(argc, argv);
     }
+
+    // A Tintora that runs already takes the request over, before anything here opens a window or a
+    // socket.
+    SingleInstance instance;
+    if (instance.claim(commandLine.startSampling()) == SingleInstance::Role::HandedOver)
+        return 0;
+
+    // Only the screens the display has now are known.
+    SampledScreen::choose(commandLine.screenName());
+    if (SampledScreen::isNamed() && !SampledScreen::screen()) {
+        std::fprintf(stderr, "%s: no screen is named \"%s\"; the screens are: %s\n", ProgramName,
+                     qPrintable(commandLine.screenName()),
+                     qPrintable(SampledScreen::knownNames().join(u", ")));
+        return ExitUsage;
+    }
+
     Window1 window(ScreenCapture::create(), app->mainMenuBar());
+    WindowPlace place(&window);
+    place.restore();
+    QObject::connect(&instance, &SingleInstance::activateRequested, &window,
+                     [&window] { bringForward(window); });
+    QObject::connect(&instance, &SingleInstance::startRequested, &window, [&window] {
+        bringForward(window);
+        window.startSampling();
+    });
     window.show();
+    if (commandLine.startSampling())
+        window.startSampling();
     return app->exec();
 }
