@@ -36,11 +36,11 @@ DesktopCommandLine::DesktopCommandLine()
                                                 "pressed once. If Tintora is running already, switch it on."))
     , m_screenOption(u"screen"_s,
                      QCoreApplication::translate("DesktopCommandLine",
-                                                 "Sample the centre of the screen named <name> (an xrandr\n"
+                                                 "Sample the centre of the screen named NAME (an xrandr\n"
                                                  "output on X11, an output on Wayland) instead of the main\n"
                                                  "screen. Ignored where the desktop's screen-sharing dialog\n"
                                                  "chooses the screen."),
-                     u"name"_s)
+                     u"NAME"_s)
 {
     // Qt's own options are single-dash words, as in "-platform offscreen".
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

@@ -59,7 +59,7 @@ quit_tintora() {
     wait_exit "$tintora_pid"
     check "Tintora ended with status 0 (got $exit_status)" test "$exit_status" -eq 0
 }
-windows() { xdotool search --name '^Tintora$' 2>/dev/null | grep -c . || true; }
+windows() { xdotool search --onlyvisible --name '^Tintora$' 2>/dev/null | grep -c . || true; }
 received() { grep -c -v '^listening$' "$work/rx.log" || true; }
 wait_for_reports() { # count
     for _ in $(seq 50); do [ "$(received)" -ge "$1" ] && return 0; sleep 0.1; done
@@ -85,7 +85,7 @@ second_start() { # arguments...; a start while Tintora runs: ends by itself with
 "$probe" pattern '#ff8000' &
 pids+=($!)
 pattern_wid=$(wait_for_window '^Tintora test pattern$')
-ip netns exec "$NETNS_RX" "$probe" receive 8345 >"$work/rx.log" &
+ip netns exec "$NETNS_RX" "$probe" receive 8345 >>"$work/rx.log" &
 pids+=($!)
 for _ in $(seq 50); do grep -q listening "$work/rx.log" 2>/dev/null && break; sleep 0.1; done
 
@@ -119,7 +119,7 @@ summary=$(tail -n1 "$work/listen.json")
 echo "tintora-listen: $summary"
 read -r reports ticks median <<<"$(python3 -c '
 import json, sys
-s = json.loads(sys.argv[1])
+s = json.loads(sys.argv[1])["summary"]
 print(s["reports"], s["ticks"], (s["tick_interval_ms"] or {}).get("median", 0))' "$summary")"
 senders=$(python3 -c '
 import json, sys

@@ -105,7 +105,7 @@ start_tintora() { # extra environment... [-- arguments...]
 printf '#!/bin/sh\nexit 0\n' | "${as_user[@]}" tee "$work/bin/caffeinate" >/dev/null
 "${as_user[@]}" chmod +x "$work/bin/caffeinate"
 
-ip netns exec "$NETNS_RX" env QT_QPA_PLATFORM=offscreen "$probe" receive 8345 >"$work/rx.log" &
+ip netns exec "$NETNS_RX" env QT_QPA_PLATFORM=offscreen "$probe" receive 8345 >>"$work/rx.log" &
 pids+=($!)
 for _ in $(seq 50); do grep -q listening "$work/rx.log" 2>/dev/null && break; sleep 0.1; done
 

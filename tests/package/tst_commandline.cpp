@@ -101,7 +101,7 @@ void TestCommandLine::programs_data()
     const QString helper = QStringLiteral(TINTORA_TEST_CAFFEINATE);
 
     const QString tintoraHelp =
-        u"Usage: tintora \\[options\\]\n.*Exit status: .*-h, --help .*-v, --version .*--start .*--screen <name> .*"_s;
+        u"Usage: tintora \\[options\\]\n.*Exit status: .*-h, --help .*-v, --version .*--start .*--screen <NAME> .*"_s;
     QTest::newRow("tintora --help") << tintora << QStringList { u"--help"_s } << 0 << tintoraHelp
                                     << QString();
     QTest::newRow("tintora -h") << tintora << QStringList { u"-h"_s } << 0 << tintoraHelp << QString();
