@@ -56,13 +56,13 @@ start_sampling() { # arguments...; sets tintora_pid once the window is there and
     check "reports arrive ($*)" wait_for_reports 4
 }
 stop_tintora() { # with no window manager to close the window: ends the process
-    local child
+    local children
     # ip netns exec may run the program as its child.
-    child=$(pgrep -P "$tintora_pid" || true)
-    kill -TERM "$tintora_pid" $child 2>/dev/null || true
+    mapfile -t children < <(pgrep -P "$tintora_pid" || true)
+    kill -TERM "$tintora_pid" "${children[@]}" 2>/dev/null || true
     wait "$tintora_pid" || true
     for _ in $(seq 50); do
-        [ -n "$child" ] && kill -0 "$child" 2>/dev/null || break
+        kill -0 "${children[@]}" 2>/dev/null || break
         sleep 0.1
     done
 }
