@@ -104,6 +104,11 @@ QString ScreenCapture::failureSummary() const
     return QCoreApplication::translate("Tintora::ScreenCapture", "The screen cannot be read");
 }
 
+QStringList ScreenCapture::screenNames()
+{
+    return SampledScreen::knownNames();
+}
+
 std::unique_ptr<ScreenCapture> ScreenCapture::create()
 {
     const CaptureBackend requested = requestedBackend();

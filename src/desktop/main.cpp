@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 using namespace Tintora;
 
@@ -66,16 +67,18 @@ int main(int argc, char **argv)
     if (instance.claim(commandLine.startSampling()) == SingleInstance::Role::HandedOver)
         return 0;
 
-    // Only the screens the display has now are known.
     SampledScreen::choose(commandLine.screenName());
-    if (SampledScreen::isNamed() && !SampledScreen::screen()) {
+    std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
+    // Only the screens connected now are known. Where the capture names none, the user picks the
+    // screen elsewhere, and the capture has said that the name is ignored.
+    const QStringList screens = capture->screenNames();
+    if (SampledScreen::isNamed() && !screens.isEmpty() && !screens.contains(SampledScreen::chosenName())) {
         std::fprintf(stderr, "%s: no screen is named \"%s\"; the screens are: %s\n", ProgramName,
-                     qPrintable(commandLine.screenName()),
-                     qPrintable(SampledScreen::knownNames().join(u", ")));
+                     qPrintable(SampledScreen::chosenName()), qPrintable(screens.join(u", ")));
         return ExitUsage;
     }
 
-    Window1 window(ScreenCapture::create(), app->mainMenuBar());
+    Window1 window(std::move(capture), app->mainMenuBar());
     WindowPlace place(&window);
     place.restore();
     QObject::connect(&instance, &SingleInstance::activateRequested, &window,

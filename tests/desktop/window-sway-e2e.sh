@@ -161,7 +161,8 @@ check "still one Tintora window" test "$(swaymsg -t get_tree | grep -c '"name": 
 check "the first Tintora runs on" kill -0 "$tintora_pid"
 
 # --screen names the second output (1280x720 at 0,0), given the pattern too: its centre 640,360
-# exactly. Switched off, its samples fail; switched on again, they come back.
+# exactly. (An output that goes away is tested on X11: sway 1.7 answers "output HEADLESS-2 disable"
+# with success but keeps a headless output active, and "unplug" comes only with sway 1.8.)
 if [ -n "$exact_only" ] && swaymsg -t get_outputs | grep -q '"name": "HEADLESS-2"'; then
     swaymsg '[title="^Tintora$"] kill' >/dev/null
     wait_exit "$tintora_pid"
@@ -172,15 +173,6 @@ if [ -n "$exact_only" ] && swaymsg -t get_outputs | grep -q '"name": "HEADLESS-2
     : >"$work/rx.log"
     for _ in $(seq 50); do [ "$(received)" -ge 4 ] && break; sleep 0.1; done
     check "--screen HEADLESS-2 gives its centre exactly (640,360)" test "$(reports | sort -u)" = 128,104,18
-    swaymsg output HEADLESS-2 disable >/dev/null
-    sleep 1
-    : >"$work/rx.log"
-    sleep 1.5
-    check "nothing is sent while HEADLESS-2 is off" test "$(received)" -eq 0
-    check "the failure names the output" grep -q "no output HEADLESS-2" "$work/tintora.log"
-    swaymsg output HEADLESS-2 enable >/dev/null
-    for _ in $(seq 50); do [ "$(received)" -ge 4 ] && break; sleep 0.1; done
-    check "reports come back with HEADLESS-2" test "$(reports | sort -u)" = 128,104,18
 fi
 
 # Closing through the compositor ends Tintora with status 0.

@@ -431,6 +431,18 @@ std::optional<WlrScreencopyCapture::Target> WlrScreencopyCapture::mainScreenTarg
     return Target { output->name, sampledOutputPixel(output->effectiveLogicalSize(), output->deviceSize()) };
 }
 
+QStringList WlrScreencopyCapture::screenNames()
+{
+    QStringList names;
+    if (!d->takeInEvents() || d->broken())
+        return names;
+    for (const auto &output : d->outputs) {
+        if (!output->name.isEmpty())
+            names << output->name;
+    }
+    return names;
+}
+
 std::optional<QRgb> WlrScreencopyCapture::sampleMainScreen()
 {
     // Outputs come and go between samples; what the compositor said meanwhile is read first.
