@@ -30,7 +30,7 @@ start_receiver() { # log file
 }
 
 launch_tintora() { # binary ($tintora, or another build's); sets tintora_pid; only ever inside the sender's namespace
-    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" "$1" 2>>"$work/tintora.log" &
+    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" XDG_CONFIG_HOME="$work/config" "$1" 2>>"$work/tintora.log" &
     tintora_pid=$!
     pids+=("$tintora_pid")
 }

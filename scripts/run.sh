@@ -39,7 +39,8 @@ demo_inside() {
     ) &
     pids+=($!)
 
-    ip netns exec "$NETNS_TX" "$tintora" &
+    # Its window's place on the virtual display is not the user's to remember.
+    ip netns exec "$NETNS_TX" env XDG_CONFIG_HOME="$work/config" "$tintora" &
     pids+=($!)
     local wid
     wid=$(wait_for_window '^Tintora$') || exit 1

@@ -1,6 +1,7 @@
 #include "qtscreencapture.h"
 
 #include "captureregion.h"
+#include "sampledscreen.h"
 
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qimage.h>
@@ -13,9 +14,9 @@ namespace Tintora {
 
 std::optional<QRgb> QtScreenCapture::sampleMainScreen()
 {
-    QScreen *screen = QGuiApplication::screens().value(0);
+    QScreen *screen = SampledScreen::screen();
     if (!screen) {
-        m_error = u"there is no screen"_s;
+        m_error = SampledScreen::missingError();
         return std::nullopt;
     }
     const QSize points = screen->size();

@@ -3,6 +3,7 @@
 #include "capturebackend.h"
 #include "capturelog.h"
 #include "qtscreencapture.h"
+#include "sampledscreen.h"
 #include "tintora-config.h"
 #include "unavailablecapture.h"
 
@@ -98,7 +99,14 @@ ScreenCapture::~ScreenCapture() = default;
 
 QString ScreenCapture::failureSummary() const
 {
+    if (!SampledScreen::screen())
+        return SampledScreen::missingSummary();
     return QCoreApplication::translate("Tintora::ScreenCapture", "The screen cannot be read");
+}
+
+QStringList ScreenCapture::screenNames()
+{
+    return SampledScreen::knownNames();
 }
 
 std::unique_ptr<ScreenCapture> ScreenCapture::create()
@@ -110,6 +118,11 @@ std::unique_ptr<ScreenCapture> ScreenCapture::create()
         QString why;
         if (auto capture = createBackend(backend, waylandSession, &why)) {
             qCInfo(lcCaptureChoice).noquote() << "reading the screen with" << captureBackendName(backend);
+            // The desktop's dialog is where the user picks the monitor; a name given here has no say.
+            if (backend == CaptureBackend::Portal && SampledScreen::isNamed())
+                qCWarning(lcCaptureChoice).noquote()
+                    << "--screen" << SampledScreen::chosenName()
+                    << "is ignored: the desktop's screen-sharing dialog chooses the screen";
             return capture;
         }
         reasons << captureBackendName(backend) + u": "_s + why;

@@ -30,6 +30,17 @@ DesktopCommandLine::DesktopCommandLine()
                    QCoreApplication::translate("DesktopCommandLine", "Show this help and exit."))
     , m_versionOption({ u"v"_s, u"version"_s },
                       QCoreApplication::translate("DesktopCommandLine", "Show the version and exit."))
+    , m_startOption(u"start"_s,
+                    QCoreApplication::translate("DesktopCommandLine",
+                                                "Open the window already sampling, as if Start had been\n"
+                                                "pressed once. If Tintora is running already, switch it on."))
+    , m_screenOption(u"screen"_s,
+                     QCoreApplication::translate("DesktopCommandLine",
+                                                 "Sample the centre of the screen named NAME (an xrandr\n"
+                                                 "output on X11, an output on Wayland) instead of the main\n"
+                                                 "screen. Ignored where the desktop's screen-sharing dialog\n"
+                                                 "chooses the screen."),
+                     u"NAME"_s)
 {
     // Qt's own options are single-dash words, as in "-platform offscreen".
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -43,10 +54,16 @@ DesktopCommandLine::DesktopCommandLine()
         "Tintora needs a graphical desktop session. Qt's standard options, such as\n"
         "-platform, -display and -style, are accepted too.\n"
         "\n"
-        "Exit status: 0 when the window is closed, 1 when no display can be opened,\n"
-        "2 for a wrong command line."));
+        "Only one Tintora runs in a desktop session: starting it again brings its window\n"
+        "forward (and, with --start, switches it on) instead of opening another.\n"
+        "\n"
+        "Exit status: 0 when the window is closed or a running Tintora took over,\n"
+        "1 when no display can be opened, 2 for a wrong command line or an unknown\n"
+        "screen."));
     m_parser.addOption(m_helpOption);
     m_parser.addOption(m_versionOption);
+    m_parser.addOption(m_startOption);
+    m_parser.addOption(m_screenOption);
     for (const char *name : QtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), u"value"_s);
         option.setFlags(QCommandLineOption::HiddenFromHelp);

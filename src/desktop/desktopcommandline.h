@@ -7,7 +7,7 @@
 
 namespace Tintora {
 
-// The command line of tintora: --help and --version of its own, and Qt's standard options
+// The command line of tintora: --help, --version, --start and --screen of its own, and Qt's standard options
 // (-platform, -display, -style ...), which the application object takes up later. It is read
 // before any application object exists, so that --help and --version work without a display.
 class DesktopCommandLine
@@ -23,10 +23,17 @@ public:
     QString errorText() const { return m_error; }
     QString helpText() const;
 
+    // --start: the window opens sampling, as if Start had been pressed once.
+    bool startSampling() const { return m_parser.isSet(m_startOption); }
+    // --screen NAME: the screen to sample; empty for the main screen.
+    QString screenName() const { return m_parser.value(m_screenOption); }
+
 private:
     QCommandLineParser m_parser;
     QCommandLineOption m_helpOption;
     QCommandLineOption m_versionOption;
+    QCommandLineOption m_startOption;
+    QCommandLineOption m_screenOption;
     QString m_error;
 };
 

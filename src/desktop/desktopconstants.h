@@ -38,6 +38,18 @@ inline constexpr int ExitUsage = 2;
 inline constexpr const char *DisplayVariables[] = { "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
                                                     "QT_QPA_PLATFORM" };
 
+// The running Tintora's object on the session bus, under the application id as its bus name, and
+// the desktop entry's action that switches sampling on (--start). A second start waits this long for
+// the running one to take its request over.
+inline constexpr char ApplicationObjectPath[] = "/io/github/tintora/Tintora";
+inline constexpr char StartAction[] = "start";
+inline constexpr int HandOverTimeoutMs = 5000;
+
+// Where the window's place is remembered in the settings file, and how long after the last move it
+// is written, so that a drag writes once.
+inline constexpr char WindowPositionKey[] = "window/position";
+inline constexpr int WindowPositionWriteDelayMs = 500;
+
 // The application's icon inside the executable, for desktops whose icon theme lacks it.
 inline constexpr char BundledIconPath[] = ":/tintora/tintora.svg";
 

@@ -2,15 +2,33 @@
 #include "desktopcommandline.h"
 #include "desktopconstants.h"
 #include "displayfailureguard.h"
+#include "sampledscreen.h"
 #include "screencapture.h"
+#include "singleinstance.h"
 #include "window1.h"
+#include "windowplace.h"
 
 #include <QtCore/qstringlist.h>
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 using namespace Tintora;
+
+namespace {
+
+// The window comes forward: shown if hidden, restored if minimised, raised and given the focus where
+// the window manager lets it.
+void bringForward(Window1 &window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -42,7 +60,35 @@ int main(int argc, char **argv)
         const DisplayFailureGuard guard;
         app = std::make_unique<App>(argc, argv);
     }
-    Window1 window(ScreenCapture::create(), app->mainMenuBar());
+
+    // A Tintora that runs already takes the request over, before anything here opens a window or a
+    // socket.
+    SingleInstance instance;
+    if (instance.claim(commandLine.startSampling()) == SingleInstance::Role::HandedOver)
+        return 0;
+
+    SampledScreen::choose(commandLine.screenName());
+    std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
+    // Only the screens connected now are known. Where the capture names none, the user picks the
+    // screen elsewhere, and the capture has said that the name is ignored.
+    const QStringList screens = capture->screenNames();
+    if (SampledScreen::isNamed() && !screens.isEmpty() && !screens.contains(SampledScreen::chosenName())) {
+        std::fprintf(stderr, "%s: no screen is named \"%s\"; the screens are: %s\n", ProgramName,
+                     qPrintable(SampledScreen::chosenName()), qPrintable(screens.join(u", ")));
+        return ExitUsage;
+    }
+
+    Window1 window(std::move(capture), app->mainMenuBar());
+    WindowPlace place(&window);
+    place.restore();
+    QObject::connect(&instance, &SingleInstance::activateRequested, &window,
+                     [&window] { bringForward(window); });
+    QObject::connect(&instance, &SingleInstance::startRequested, &window, [&window] {
+        bringForward(window);
+        window.startSampling();
+    });
     window.show();
+    if (commandLine.startSampling())
+        window.startSampling();
     return app->exec();
 }

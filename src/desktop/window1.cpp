@@ -120,6 +120,12 @@ QLabel *Window1::createLabel(const char *name, const QRect &geometry, const char
     return label;
 }
 
+void Window1::startSampling()
+{
+    if (!m_sampler.isRunning())
+        Button_Start->click();
+}
+
 void Window1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

@@ -30,6 +30,9 @@ public:
     Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, QWidget *parent = nullptr);
     ~Window1() override;
 
+    // Switches sampling on, as a press on Start does; nothing when it is on already (--start).
+    void startSampling();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

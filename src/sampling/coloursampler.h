@@ -31,6 +31,7 @@ public:
     ~ColourSampler() override;
 
     bool isJoined() const { return joined; }
+    bool isRunning() const { return runningMode; }
     // Whether the tick runs: while the join is still to succeed or sampling is on.
     bool isTicking() const { return Timer_Update.isActive(); }
     const QUdpSocket &socket() const { return UDPSocket1; }

@@ -2,10 +2,15 @@
 // a test pattern window, screenshots, a receiver for the reports, and the window manager's close.
 //
 //   desktopprobe pattern COLOUR          a window over the main screen's centre in COLOUR, until killed
+//   desktopprobe coordinates             a window over every screen showing the coordinate pattern of
+//                                        the root window's pixels, until killed; for a display without
+//                                        a window manager, which puts it exactly there
 //   desktopprobe shot FILE               the whole screen as a PNG
 //   desktopprobe region FILE X Y W H     "#rrggbb" when the region is one colour, else a digest
 //   desktopprobe receive PORT            one line per datagram: "SRC SRCPORT DST PAYLOAD"
 //   desktopprobe close WINDOW            asks the window manager to close WINDOW (_NET_CLOSE_WINDOW)
+
+#include "coordinatepattern.h"
 
 #include <QtCore/qcryptographichash.h>
 #include <QtCore/qtextstream.h>
@@ -52,6 +57,31 @@ protected:
 
 private:
     QColor m_colour;
+};
+
+// The coordinate pattern over the whole root window, one pixel a point (scale 1).
+class CoordinatesWindow : public QWidget
+{
+public:
+    CoordinatesWindow()
+    {
+        setWindowTitle(u"Tintora test coordinates"_s);
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
+        m_picture = QImage(all.size(), QImage::Format_RGB32);
+        for (int y = 0; y < all.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(m_picture.scanLine(y));
+            for (int x = 0; x < all.width(); ++x)
+                line[x] = Tintora::Test::patternAt(all.x() + x, all.y() + y);
+        }
+        setGeometry(all);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, m_picture); }
+
+private:
+    QImage m_picture;
 };
 
 int region(const QStringList &args)
@@ -140,6 +170,11 @@ int main(int argc, char **argv)
         window.show();
         return app.exec();
     }
+    if (command == u"coordinates" && args.isEmpty()) {
+        CoordinatesWindow window;
+        window.show();
+        return app.exec();
+    }
     if (command == u"shot" && args.size() == 1)
         return QGuiApplication::primaryScreen()->grabWindow(0).save(args.at(0), "PNG") ? 0 : 1;
     if (command == u"region" && args.size() == 5)
@@ -149,8 +184,9 @@ int main(int argc, char **argv)
     if (command == u"close" && args.size() == 1)
         return closeWindow(xcb_window_t(args.at(0).toULong()));
 
-    std::fprintf(stderr,
-                 "usage: desktopprobe pattern COLOUR | shot FILE | region FILE X Y W H | receive PORT | "
-                 "close WINDOW\n");
+    std::fprintf(
+        stderr,
+        "usage: desktopprobe pattern COLOUR | coordinates | shot FILE | region FILE X Y W H | receive PORT | "
+        "close WINDOW\n");
     return UsageError;
 }

@@ -140,7 +140,7 @@ start_mock "$system_bus" "$login" --template logind
 check "nothing is inhibited before Tintora starts" holds_nothing
 
 ip netns exec "$NETNS_TX" env PATH="$system_path" DBUS_SESSION_BUS_ADDRESS="$session_bus" \
-    DBUS_SYSTEM_BUS_ADDRESS="$system_bus" "$tintora" 2>"$work/tintora.log" &
+    DBUS_SYSTEM_BUS_ADDRESS="$system_bus" XDG_CONFIG_HOME="$work/config" "$tintora" 2>"$work/tintora.log" &
 tintora_pid=$!
 pids+=("$tintora_pid")
 wid=$(wait_for_window '^Tintora$')

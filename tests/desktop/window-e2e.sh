@@ -56,7 +56,8 @@ STUB
 chmod +x "$work/bin/caffeinate"
 
 start_tintora() { # caffeinate log file; sets tintora_pid and wid
-    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" TINTORA_TEST_CAFFEINATE_LOG="$1" "$tintora" &
+    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" XDG_CONFIG_HOME="$work/config" TINTORA_TEST_CAFFEINATE_LOG="$1" \
+        "$tintora" &
     tintora_pid=$!
     pids+=("$tintora_pid")
     wid=$(wait_for_window '^Tintora$')

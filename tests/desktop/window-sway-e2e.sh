@@ -85,8 +85,11 @@ region() { "$probe" region "$@"; }
 received() { grep -c -v '^listening$' "$work/rx.log" || true; }
 reports() { grep -v '^listening$' "$work/rx.log" | awk '{print $4}'; }
 
-start_tintora() { # extra environment...
-    ip netns exec "$NETNS_TX" "${as_user[@]}" env PATH="$work/bin:$PATH" "$@" "$tintora" \
+start_tintora() { # extra environment... [-- arguments...]
+    local environment=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
+    [ $# -eq 0 ] || shift
+    ip netns exec "$NETNS_TX" "${as_user[@]}" env PATH="$work/bin:$PATH" "${environment[@]}" "$tintora" "$@" \
         >>"$work/tintora.log" 2>&1 &
     tintora_pid=$!
     pids+=("$tintora_pid")
@@ -102,7 +105,7 @@ start_tintora() { # extra environment...
 printf '#!/bin/sh\nexit 0\n' | "${as_user[@]}" tee "$work/bin/caffeinate" >/dev/null
 "${as_user[@]}" chmod +x "$work/bin/caffeinate"
 
-ip netns exec "$NETNS_RX" env QT_QPA_PLATFORM=offscreen "$probe" receive 8345 >"$work/rx.log" &
+ip netns exec "$NETNS_RX" env QT_QPA_PLATFORM=offscreen "$probe" receive 8345 >>"$work/rx.log" &
 pids+=($!)
 for _ in $(seq 50); do grep -q listening "$work/rx.log" 2>/dev/null && break; sleep 0.1; done
 
@@ -146,6 +149,30 @@ if [ -z "$exact_only" ]; then
     check "Tintora shows above the focused tiled window" test "$(region "$work/above.png" "$x" "$content_top" "$w" 246)" != '#ff8000'
     for _ in $(seq 50); do reports | tail -n1 | grep -qx '255,128,0' && break; sleep 0.1; done
     check "the reports give the tiled window's colour" test "$(reports | tail -n1)" = '255,128,0'
+fi
+
+# One instance per session: a second start hands over to the running one on the session bus and ends.
+status=0
+timeout 15 ip netns exec "$NETNS_TX" "${as_user[@]}" env PATH="$work/bin:$PATH" "$tintora" >>"$work/tintora.log" 2>&1 ||
+    status=$?
+check "a second start ends with status 0 (got $status)" test "$status" -eq 0
+sleep 0.5
+check "still one Tintora window" test "$(swaymsg -t get_tree | grep -c '"name": "Tintora"')" -eq 1
+check "the first Tintora runs on" kill -0 "$tintora_pid"
+
+# --screen names the second output (1280x720 at 0,0), given the pattern too: its centre 640,360
+# exactly. (An output that goes away is tested on X11: sway 1.7 answers "output HEADLESS-2 disable"
+# with success but keeps a headless output active, and "unplug" comes only with sway 1.8.)
+if [ -n "$exact_only" ] && swaymsg -t get_outputs | grep -q '"name": "HEADLESS-2"'; then
+    swaymsg '[title="^Tintora$"] kill' >/dev/null
+    wait_exit "$tintora_pid"
+    "$pattern_tool" 1280 720 "$work/second.png"
+    swaymsg output HEADLESS-2 bg "$work/second.png" stretch >/dev/null
+    start_tintora -- --start --screen HEADLESS-2
+    sleep 0.5
+    : >"$work/rx.log"
+    for _ in $(seq 50); do [ "$(received)" -ge 4 ] && break; sleep 0.1; done
+    check "--screen HEADLESS-2 gives its centre exactly (640,360)" test "$(reports | sort -u)" = 128,104,18
 fi
 
 # Closing through the compositor ends Tintora with status 0.

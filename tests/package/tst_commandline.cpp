@@ -101,7 +101,7 @@ void TestCommandLine::programs_data()
     const QString helper = QStringLiteral(TINTORA_TEST_CAFFEINATE);
 
     const QString tintoraHelp =
-        u"Usage: tintora \\[options\\]\n.*Exit status: .*-h, --help .*-v, --version .*"_s;
+        u"Usage: tintora \\[options\\]\n.*Exit status: .*-h, --help .*-v, --version .*--start .*--screen <NAME> .*"_s;
     QTest::newRow("tintora --help") << tintora << QStringList { u"--help"_s } << 0 << tintoraHelp
                                     << QString();
     QTest::newRow("tintora -h") << tintora << QStringList { u"-h"_s } << 0 << tintoraHelp << QString();
@@ -118,6 +118,9 @@ void TestCommandLine::programs_data()
     QTest::newRow("tintora argument")
         << tintora << QStringList { u"file.png"_s } << 2 << QString()
         << u"tintora: unexpected argument \"file.png\"\nTry \"tintora --help\".\n"_s;
+    QTest::newRow("tintora --screen without its name")
+        << tintora << QStringList { u"--screen"_s } << 2 << QString()
+        << u"tintora: Missing value after '--screen'.\n.*"_s;
     QTest::newRow("tintora Qt option without its value")
         << tintora << QStringList { u"-platform"_s } << 2 << QString()
         << u"tintora: Missing value after '-platform'.\n.*"_s;

@@ -57,8 +57,8 @@ wait_for_reports() { # count
 
 shot() { "$probe" shot "$1"; }
 region() { "$probe" region "$@"; }
-start_tintora() { # sets tintora_pid, wid and the swatch's region
-    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" TINTORA_CAPTURE=portal "$tintora" \
+start_tintora() { # arguments...; sets tintora_pid, wid and the swatch's region
+    ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" TINTORA_CAPTURE=portal "$tintora" "$@" \
         >>"$work/tintora.log" 2>&1 &
     tintora_pid=$!
     pids+=("$tintora_pid")
@@ -84,8 +84,11 @@ stream_pattern
 
 # The user cancels the dialog: the window says why, nothing is sent, Tintora goes on.
 portal_state "$node" 1
-start_tintora
+# The dialog chooses the monitor: a screen named on the command line, even one that does not
+# exist, is ignored with one line.
+start_tintora --screen HDMI-9
 check "the backend is the portal" grep -q "portal" "$work/tintora.log"
+check "--screen is ignored, in one line" test "$(grep -c -- "--screen HDMI-9 is ignored" "$work/tintora.log")" -eq 1
 shot "$work/idle.png"
 press_space
 for _ in $(seq 100); do grep -q "screen sharing through the portal failed" "$work/tintora.log" && break; sleep 0.1; done

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/qstring.h>
+#include <QtCore/qstringlist.h>
 #include <QtGui/qrgb.h>
 
 #include <memory>
@@ -22,6 +23,9 @@ public:
     virtual QString failureSummary() const;
     // Sampling was switched on or off. Backends that must ask the user first do it on switching on.
     virtual void setSampling(bool /*sampling*/) { }
+    // The names of the screens connected now, as --screen takes them; empty where the user picks the
+    // screen elsewhere (the portal's dialog).
+    virtual QStringList screenNames();
 
     // Needs a QGuiApplication.
     static std::unique_ptr<ScreenCapture> create();

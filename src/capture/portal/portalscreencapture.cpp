@@ -1,10 +1,10 @@
 #include "portalscreencapture.h"
 
+#include "applicationsettings.h"
 #include "capturelog.h"
 #include "pipewirestream.h"
 #include "screencastportal.h"
 
-#include <QtCore/qcoreapplication.h>
 #include <QtCore/qsettings.h>
 #include <QtDBus/qdbusconnection.h>
 
@@ -17,13 +17,6 @@ namespace Tintora {
 namespace {
 // Where the desktop's permission to cast the chosen monitor is remembered between runs.
 constexpr auto RestoreTokenKey = "capture/portalRestoreToken"_L1;
-
-// The application's own settings file, whatever organisation name is set or not.
-QSettings userSettings()
-{
-    const QString name = QCoreApplication::applicationName();
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, name, name);
-}
 } // namespace
 
 PortalScreenCapture::PortalScreenCapture(QObject *parent)
@@ -43,7 +36,7 @@ void PortalScreenCapture::setSampling(bool sampling)
     if (!sampling || m_asking || (m_stream && !m_stream->hasEnded()))
         return;
     m_stream.reset();
-    const QString token = userSettings().value(RestoreTokenKey).toString();
+    const QString token = applicationSettings().value(RestoreTokenKey).toString();
     m_usedRestoreToken = !token.isEmpty();
     m_asking = true;
     m_outcome = PortalOutcome::Waiting;
@@ -105,7 +98,7 @@ void PortalScreenCapture::failed(PortalOutcome outcome, const QString &details)
 
 void PortalScreenCapture::storeRestoreToken(const QString &token)
 {
-    QSettings settings = userSettings();
+    QSettings settings = applicationSettings();
     if (token.isEmpty())
         settings.remove(RestoreTokenKey);
     else

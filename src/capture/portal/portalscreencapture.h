@@ -30,6 +30,7 @@ public:
     QString errorString() const override { return m_error; }
     QString failureSummary() const override { return portalOutcomeSummary(m_outcome); }
     void setSampling(bool sampling) override;
+    QStringList screenNames() override { return {}; }
 
 private:
     void streamReady(int pipeWireFd, quint32 node, const QString &restoreToken);

@@ -2,6 +2,7 @@
 
 #include "capturelog.h"
 #include "outputcopyregion.h"
+#include "sampledscreen.h"
 #include "shmpixelformat.h"
 
 #include <QtCore/qcoreapplication.h>
@@ -257,15 +258,21 @@ struct WlrScreencopyCapture::State
 
     // The output that shows Qt's main screen: the same name, which XWayland gives its screens too.
     // Without a match, the first output the compositor announced, as Qt's own order would have it.
+    // A screen the user named is that output or none.
     Output *mainOutput() const
     {
         if (outputs.empty())
             return nullptr;
-        const QScreen *screen = QGuiApplication::screens().value(0);
-        const QString wanted = screen ? screen->name() : QString();
+        QString wanted = SampledScreen::chosenName();
+        if (wanted.isEmpty()) {
+            const QScreen *screen = QGuiApplication::screens().value(0);
+            wanted = screen ? screen->name() : QString();
+        }
         const auto it = std::find_if(outputs.begin(), outputs.end(),
                                      [&wanted](const auto &output) { return output->name == wanted; });
-        return it != outputs.end() ? it->get() : outputs.front().get();
+        if (it != outputs.end())
+            return it->get();
+        return SampledScreen::isNamed() ? nullptr : outputs.front().get();
     }
 
     bool ensureBuffer(const ShmPixelFormat &format, QSize size, uint32_t stride)
@@ -424,12 +431,27 @@ std::optional<WlrScreencopyCapture::Target> WlrScreencopyCapture::mainScreenTarg
     return Target { output->name, sampledOutputPixel(output->effectiveLogicalSize(), output->deviceSize()) };
 }
 
+QStringList WlrScreencopyCapture::screenNames()
+{
+    QStringList names;
+    if (!d->takeInEvents() || d->broken())
+        return names;
+    for (const auto &output : d->outputs) {
+        if (!output->name.isEmpty())
+            names << output->name;
+    }
+    return names;
+}
+
 std::optional<QRgb> WlrScreencopyCapture::sampleMainScreen()
 {
     // Outputs come and go between samples; what the compositor said meanwhile is read first.
     if (!d->takeInEvents() || d->broken())
         return fail(noCompositorSummary(), u"the connection to the Wayland compositor broke"_s);
     State::Output *output = d->mainOutput();
+    if (!output && SampledScreen::isNamed())
+        return fail(SampledScreen::missingSummary(),
+                    u"the Wayland compositor announces no output %1"_s.arg(SampledScreen::chosenName()));
     if (!output)
         return fail(noScreenSummary(), u"the Wayland compositor announces no output"_s);
     const QSize logical = output->effectiveLogicalSize();

@@ -29,6 +29,9 @@ public:
     std::optional<QRgb> sampleMainScreen() override;
     QString errorString() const override { return m_error; }
     QString failureSummary() const override { return m_summary; }
+    // The compositor's output names, which are also what XWayland's screens are called on some
+    // versions only; --screen takes these.
+    QStringList screenNames() override;
 
     // Where the next sample is read: the compositor's name of the main output and the device pixel on
     // it. Nothing when there is no output.

@@ -4,6 +4,7 @@
 #include "capturelog.h"
 #include "captureregion.h"
 #include "mallocptr.h"
+#include "sampledscreen.h"
 
 #include <QtCore/qbytearray.h>
 #include <QtCore/qcoreapplication.h>
@@ -26,9 +27,10 @@ struct MainScreen
     qreal devicePixelRatio = 1.0;
 };
 
+// The sampled screen: the main one unless the user named another.
 std::optional<MainScreen> mainScreen()
 {
-    const QScreen *screen = QGuiApplication::screens().value(0);
+    const QScreen *screen = SampledScreen::screen();
     if (!screen)
         return std::nullopt;
     return MainScreen { screen->geometry().topLeft(), screen->size(), screen->devicePixelRatio() };
@@ -129,8 +131,8 @@ std::optional<QPoint> XcbScreenCapture::nativeSampledPixelOfMainScreen()
 
 QString XcbScreenCapture::noRegionError()
 {
-    return QGuiApplication::screens().isEmpty() ? u"there is no screen"_s
-                                                : u"the main screen's capture region is empty"_s;
+    return SampledScreen::screen() ? u"the screen's capture region is empty"_s
+                                   : SampledScreen::missingError();
 }
 
 std::optional<QRgb> XcbScreenCapture::sampleMainScreen()

@@ -1,0 +1,87 @@
+#include "singleinstance.h"
+
+#include "applicationadaptor.h"
+#include "desktopconstants.h"
+#include "desktoplog.h"
+#include "tintora-config.h"
+
+#include <QtCore/qvariant.h>
+#include <QtDBus/qdbusconnection.h>
+#include <QtDBus/qdbusconnectioninterface.h>
+#include <QtDBus/qdbusmessage.h>
+
+using namespace Qt::StringLiterals;
+
+namespace Tintora {
+
+namespace {
+constexpr auto ApplicationInterface = "org.freedesktop.Application"_L1;
+} // namespace
+
+SingleInstance::SingleInstance(QObject *parent)
+    : QObject(parent)
+{
+    new ApplicationAdaptor(this);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+void SingleInstance::actionActivated(const QString &action)
+{
+    if (action == QLatin1StringView(StartAction)) {
+        Q_EMIT startRequested();
+        return;
+    }
+    qCWarning(lcDesktop).noquote() << "ignoring the unknown action" << action;
+    Q_EMIT activateRequested();
+}
+
+SingleInstance::Role SingleInstance::claim(bool start)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) {
+        qCInfo(lcDesktop).noquote() << "no session bus, so no check for a running Tintora:"
+                                    << bus.lastError().message();
+        return Role::Alone;
+    }
+    const QString service = QStringLiteral(TINTORA_APP_ID);
+    const QString path = QString::fromLatin1(ApplicationObjectPath);
+    // The object is there before the name, so that a start right after the claim finds it.
+    if (!bus.registerObject(path, this, QDBusConnection::ExportAdaptors)) {
+        qCWarning(lcDesktop).noquote() << "cannot offer" << path << "on the session bus; running on its own";
+        return Role::Alone;
+    }
+    const auto reply = bus.interface()->registerService(service, QDBusConnectionInterface::DontQueueService,
+                                                        QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid()) {
+        qCWarning(lcDesktop).noquote()
+            << "cannot claim" << service
+            << "on the session bus; running on its own:" << reply.error().message();
+        bus.unregisterObject(path);
+        return Role::Alone;
+    }
+    if (reply.value() == QDBusConnectionInterface::ServiceRegistered)
+        return Role::First;
+    bus.unregisterObject(path);
+
+    // The platform data would carry an activation token; none is at hand here, so the window
+    // manager's focus rules decide whether the window takes the focus.
+    QDBusMessage call = start
+        ? QDBusMessage::createMethodCall(service, path, ApplicationInterface, u"ActivateAction"_s)
+        : QDBusMessage::createMethodCall(service, path, ApplicationInterface, u"Activate"_s);
+    if (start)
+        call << QString::fromLatin1(StartAction) << QVariant::fromValue(QVariantList());
+    call << QVariantMap();
+    const QDBusMessage answer = bus.call(call, QDBus::Block, HandOverTimeoutMs);
+    if (answer.type() == QDBusMessage::ErrorMessage) {
+        // The name's owner is there but does not answer as Tintora does: better a second window
+        // than none.
+        qCWarning(lcDesktop).noquote()
+            << "the running Tintora did not answer; running on its own:" << answer.errorMessage();
+        return Role::Alone;
+    }
+    qCInfo(lcDesktop) << "Tintora runs already; its window was brought forward";
+    return Role::HandedOver;
+}
+
+} // namespace Tintora
