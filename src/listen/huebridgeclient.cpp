@@ -131,10 +131,15 @@ void HueBridgeClient::request(const QByteArray &verb, const QString &path, const
             result.error = reply->errorString();
         } else if (result.httpStatus < 200 || result.httpStatus > 299) {
             // CLIP v2 says why in its error list.
-            const QString why = result.json.object().value(u"errors"_s).toArray().first().toObject().value(
-                u"description"_s).toString();
-            result.error = u"the bridge answered %1%2"_s.arg(result.httpStatus).arg(
-                why.isEmpty() ? QString() : u": "_s + why);
+            const QString why = result.json.object()
+                                    .value(u"errors"_s)
+                                    .toArray()
+                                    .first()
+                                    .toObject()
+                                    .value(u"description"_s)
+                                    .toString();
+            result.error = u"the bridge answered %1%2"_s.arg(result.httpStatus)
+                               .arg(why.isEmpty() ? QString() : u": "_s + why);
         } else {
             result.ok = true;
         }

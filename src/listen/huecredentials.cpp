@@ -41,7 +41,8 @@ QString hueCredentialsPath(const QString &given)
 {
     if (!given.isEmpty())
         return given;
-    if (const QString fromEnvironment = qEnvironmentVariable(HueCredentialsVariable); !fromEnvironment.isEmpty())
+    if (const QString fromEnvironment = qEnvironmentVariable(HueCredentialsVariable);
+        !fromEnvironment.isEmpty())
         return fromEnvironment;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
         QLatin1StringView(HueCredentialsFile);
@@ -59,17 +60,20 @@ std::optional<HueCredentials> loadHueCredentials(const QString &path, const QStr
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = u"cannot read the Hue credentials \"%1\": %2; pair first with tintora-listen --hue-pair %3"_s
-                     .arg(path, file.errorString(), bridge);
+        *error =
+            u"cannot read the Hue credentials \"%1\": %2; pair first with tintora-listen --hue-pair %3"_s.arg(
+                path, file.errorString(), bridge);
         return std::nullopt;
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!document.isObject()) {
-        *error = u"the Hue credentials \"%1\" are not a JSON object: %2"_s.arg(path, parseError.errorString());
+        *error =
+            u"the Hue credentials \"%1\" are not a JSON object: %2"_s.arg(path, parseError.errorString());
         return std::nullopt;
     }
-    const QJsonObject entry = document.object().value(u"bridges"_s).toObject().value(hueBridgeKey(bridge)).toObject();
+    const QJsonObject entry =
+        document.object().value(u"bridges"_s).toObject().value(hueBridgeKey(bridge)).toObject();
     if (entry.isEmpty()) {
         *error = u"the Hue credentials \"%1\" hold nothing for the bridge %2; pair first with "
                  "tintora-listen --hue-pair %2"_s.arg(path, bridge);
@@ -111,10 +115,11 @@ bool saveHueCredentials(const QString &path, const QString &bridge, const HueCre
         root = document.object();
     }
     QJsonObject bridges = root.value(u"bridges"_s).toObject();
-    bridges.insert(hueBridgeKey(bridge),
-                   QJsonObject { { u"application_key"_s, credentials.applicationKey },
-                                 { u"client_key"_s, QString::fromLatin1(credentials.clientKey) },
-                                 { u"certificate_sha256"_s, QString::fromLatin1(credentials.certificateSha256) } });
+    bridges.insert(
+        hueBridgeKey(bridge),
+        QJsonObject { { u"application_key"_s, credentials.applicationKey },
+                      { u"client_key"_s, QString::fromLatin1(credentials.clientKey) },
+                      { u"certificate_sha256"_s, QString::fromLatin1(credentials.certificateSha256) } });
     root.insert(u"bridges"_s, bridges);
 
     // The new file is the user's alone before a byte goes into it; it then takes the old one's place.

@@ -118,9 +118,8 @@ void HueLightSender::openStream(const QHostAddress &address)
     // Connected, so that the kernel reports a refusal (ICMP port unreachable) as an error.
     m_socket->connectToHost(address, HueStreamPort);
     connect(m_socket.get(), &QUdpSocket::readyRead, this, &HueLightSender::datagramsArrived);
-    connect(m_socket.get(), &QUdpSocket::errorOccurred, this, [this] {
-        failed(u"the stream to the bridge failed: %1"_s.arg(m_socket->errorString()));
-    });
+    connect(m_socket.get(), &QUdpSocket::errorOccurred, this,
+            [this] { failed(u"the stream to the bridge failed: %1"_s.arg(m_socket->errorString())); });
 
     QSslConfiguration configuration = QSslConfiguration::defaultDtlsConfiguration();
     configuration.setProtocol(QSsl::DtlsV1_2);
@@ -304,8 +303,9 @@ void HueLightSender::stopConfiguration()
     if (stopped)
         qCDebug(lcForward, "%s: entertainment configuration stopped", qPrintable(name()));
     else
-        qCWarning(lcForward, "%s: could not stop the entertainment configuration: %s", qPrintable(name()),
-                  qPrintable(error.isEmpty() ? u"no answer within %1 ms"_s.arg(HueStopTimeout.count()) : error));
+        qCWarning(
+            lcForward, "%s: could not stop the entertainment configuration: %s", qPrintable(name()),
+            qPrintable(error.isEmpty() ? u"no answer within %1 ms"_s.arg(HueStopTimeout.count()) : error));
 }
 
 } // namespace Tintora

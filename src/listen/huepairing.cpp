@@ -62,8 +62,9 @@ void HuePairing::answered(const HueBridgeClient::Result &result)
         m_clientKey = success.value(u"clientkey"_s).toString().toLatin1();
         HueCredentials check { m_applicationKey, m_clientKey, m_client.pinnedCertificate() };
         if (m_applicationKey.isEmpty() || check.preSharedKey().isEmpty()) {
-            finish(1, u"the bridge gave no application key and client key; it may be too old for the "
-                      "Entertainment API"_s);
+            finish(1,
+                   u"the bridge gave no application key and client key; it may be too old for the "
+                   "Entertainment API"_s);
             return;
         }
         m_client.setApplicationKey(m_applicationKey);
