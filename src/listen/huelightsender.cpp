@@ -186,7 +186,11 @@ void HueLightSender::datagramsArrived()
 
 void HueLightSender::handshakeTimedOut()
 {
-    failed(u"the bridge did not finish the DTLS handshake within %1 ms"_s.arg(HueHandshakeTimeout.count()));
+    // A DTLS peer drops records it cannot decrypt without a word: a wrong key looks like silence.
+    failed(u"the DTLS handshake with the bridge failed: no answer within %1 s; is the client key the one the "
+           "bridge gave? (pair again with tintora-listen --hue-pair %2)"_s
+               .arg(std::chrono::duration_cast<std::chrono::seconds>(HueHandshakeTimeout).count())
+               .arg(m_target.host));
 }
 
 bool HueLightSender::send(const ForwardColour &colour)
@@ -218,7 +222,9 @@ bool HueLightSender::write(const ForwardColour &colour)
 {
     const QByteArray message = hueStreamMessage(m_configurationId, m_sequence++, m_channels, colour);
     if (m_dtls->writeDatagramEncrypted(m_socket.get(), message) < 0) {
-        failed(u"cannot send to the bridge: %1"_s.arg(m_dtls->dtlsErrorString()));
+        // Mostly a refusal the kernel was told of (ICMP port unreachable): nothing takes the stream.
+        failed(u"the stream to the bridge failed: its datagrams are refused (is the bridge there, and does "
+               "it still stream this configuration?)"_s);
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 // in the forwarding test: it takes one client at a time, accepts only PSK-AES128-GCM-SHA256 with the
 // given identity and key, and prints one line per event, flushed at once:
 //   handshake ok CIPHER | handshake failed REASON | message SECONDS HEX | closed | idle
-// SECONDS is CLOCK_MONOTONIC. After a client closes, fails or stays silent for 15 s it waits for the next.
+// SECONDS is CLOCK_MONOTONIC. After a client closes, fails, does not finish its handshake within 2 s
+// (a client with another key: DTLS drops the records it cannot decrypt, so that looks like silence) or
+// stays silent for 15 s, it waits for the next.
 // Run only inside a test's own network namespace.
 //
 // usage: tintora_test_dtls_psk_server ADDRESS PORT IDENTITY KEY-HEX
@@ -100,8 +102,8 @@ int main(int argc, char *argv[])
             continue;
         }
         BIO *bio = BIO_new_dgram(fd, BIO_CLOSE);
-        timeval timeout { 15, 0 };
-        BIO_ctrl(bio, BIO_CTRL_DGRAM_SET_RECV_TIMEOUT, 0, &timeout);
+        timeval handshakeTimeout { 2, 0 };
+        BIO_ctrl(bio, BIO_CTRL_DGRAM_SET_RECV_TIMEOUT, 0, &handshakeTimeout);
         BIO_ctrl(bio, BIO_CTRL_DGRAM_SET_CONNECTED, 0, &peer);
         SSL *ssl = SSL_new(context);
         SSL_set_bio(ssl, bio, bio);
@@ -111,6 +113,8 @@ int main(int argc, char *argv[])
             SSL_free(ssl);
             continue;
         }
+        timeval idleTimeout { 15, 0 };
+        BIO_ctrl(bio, BIO_CTRL_DGRAM_SET_RECV_TIMEOUT, 0, &idleTimeout);
         std::printf("handshake ok %s\n", SSL_get_cipher_name(ssl));
         std::fflush(stdout);
         unsigned char buffer[2048];

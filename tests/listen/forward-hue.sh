@@ -12,7 +12,8 @@
 #                 colour changes, a keep-alive each second while it stands still; the handshake used
 #                 PSK-AES128-GCM-SHA256 and ended with a close
 #   lost stream   the stream port goes away and comes back: one warning, then streaming again
-#   wrong key     the handshake fails: one clear warning, no message reaches the server
+#   wrong key     the handshake fails (the server drops what it cannot decrypt, so the client sees
+#                 silence): one clear warning, tried again, no message reaches the server
 #   wrong bridge  a certificate from the same CA with the same name, but not the one pinned: one
 #                 warning, and no request reaches the server
 # A capture (tcpdump) of every run shows nothing of the messages or the keys in the clear.
@@ -42,6 +43,8 @@ target="hue://bridge.test/$config"
 
 echo "== certificates: a CA, the bridge's certificate for its id, and an impostor's from the same CA"
 pki=$work/pki
+# Captures stay out of the files a failure shows.
+mkdir "$work/pcap"
 mkdir "$pki"
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tintora test bridge CA" \
     -keyout "$pki/ca.key" -out "$pki/ca.pem" 2>>"$work/openssl.log" || fail "openssl: CA"
@@ -84,12 +87,16 @@ stop_capture() {
     kill -INT "$capture_pid"
     wait "$capture_pid" 2>/dev/null
 }
-# FILE: nothing of the messages, the keys or the requests in the clear.
+# FILE: nothing of the messages, the keys or the requests in the clear. The application key is the DTLS
+# handshake's PSK identity, which TLS-PSK sends in the clear (RFC 4279) and the bridge requires: it is
+# looked for in the HTTPS connections only.
 check_capture() {
     local secret
-    for secret in HueStream "$config" "$username" "$clientkey" hue-application-key clientkey; do
+    for secret in HueStream "$config" "$clientkey" hue-application-key clientkey; do
         ! grep -aqi -- "$secret" "$1" || fail "$(basename "$1"): \"$secret\" went out in the clear"
     done
+    tcpdump -r "$1" -w "$1.https" tcp port 443 2>/dev/null || fail "tcpdump cannot read $1"
+    ! grep -aqi -- "$username" "$1.https" || fail "$(basename "$1"): the application key went out in the clear"
 }
 start_listen() { # NAME
     "${rx[@]}" env HOME="$work/home" "$listen" --json --hue-credentials "$credentials" --forward "$target" \
@@ -111,7 +118,7 @@ start_bridge bridge
 start_stream_server "$clientkey"
 
 echo "== pairing"
-start_capture "$work/pairing.pcap"
+start_capture "$work/pcap/pairing.pcap"
 "${rx[@]}" env HOME="$work/home" "$listen" --hue-pair bridge.test --hue-credentials "$credentials" \
     >"$work/pair.out" 2>"$work/pair.err" || fail "pairing failed"
 stop_capture
@@ -133,11 +140,11 @@ PY
 ! grep -qi -- "$clientkey\|$username" "$work/pair.out" "$work/pair.err" || fail "pairing printed a key"
 pairs=$(count '"POST", "path": "/api"' "$work/bridge-requests.jsonl")
 [ "$pairs" -eq 3 ] || fail "$pairs pairing requests, not 3 (two before the button, one after)"
-check_capture "$work/pairing.pcap"
+check_capture "$work/pcap/pairing.pcap"
 
 echo "== streaming"
 : >"$work/bridge-requests.jsonl"
-start_capture "$work/stream.pcap"
+start_capture "$work/pcap/stream.pcap"
 start_listen stream
 wait_for "the DTLS handshake" grep -q "handshake ok" "$work/dtls-server.out"
 changes=$(for i in $(seq 24); do printf '%d,%d,%d ' $((i * 10)) $((255 - i * 10)) $((i * 7 % 256)); done)
@@ -166,8 +173,8 @@ assert [a for _, _, a in seen].count("stop") == 1 and [a for _, _, a in seen].co
 PY
 [ "$(count -v '^{' "$work/stream.err")" -eq 0 ] || fail "warnings while streaming: $(cat "$work/stream.err")"
 grep -q '"summary"' "$work/stream.out" || fail "no summary"
-check_capture "$work/stream.pcap"
-dtls_datagrams=$(tcpdump -n -r "$work/stream.pcap" udp port 2100 2>/dev/null | wc -l)
+check_capture "$work/pcap/stream.pcap"
+dtls_datagrams=$(tcpdump -n -r "$work/pcap/stream.pcap" udp port 2100 2>/dev/null | wc -l)
 echo "$dtls_datagrams datagrams on the stream port in the capture"
 [ "$dtls_datagrams" -ge 100 ] || fail "the capture holds only $dtls_datagrams datagrams of the stream"
 
@@ -191,9 +198,10 @@ kill "$stream_pid"
 wait "$stream_pid" 2>/dev/null
 : >"$work/dtls-server.out"
 start_stream_server "$(openssl rand -hex 16)"
-start_capture "$work/wrong-key.pcap"
+start_capture "$work/pcap/wrong-key.pcap"
 start_listen wrong-key
-send $(for i in $(seq 32); do printf '%d,5,6 ' "$i"; done)
+# 10 s: the handshake times out after 5 s and is tried again 1 s later.
+send $(for i in $(seq 80); do printf '%d,5,6 ' "$i"; done)
 stop_listen wrong-key
 stop_capture
 cat "$work/wrong-key.err"
@@ -201,7 +209,7 @@ cat "$work/wrong-key.err"
 [ "$(server_events "^message")" -eq 0 ] || fail "a message reached a server with another key"
 [ "$(count "DTLS handshake with the bridge failed" "$work/wrong-key.err")" -eq 1 ] ||
     fail "not exactly one warning for the failed handshake"
-check_capture "$work/wrong-key.pcap"
+check_capture "$work/pcap/wrong-key.pcap"
 
 echo "== a bridge with another certificate than the one pinned"
 kill "$bridge_pid"
