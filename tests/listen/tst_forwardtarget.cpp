@@ -255,8 +255,8 @@ void TestForwardTarget::rejected_data()
     QTest::newRow("hue without configuration") << u"hue://bridge"_s << u"entertainment configuration's id"_s;
     QTest::newRow("hue short configuration")
         << u"hue://bridge/1a8d99cc-967b-44f2-9202"_s << u"entertainment configuration's id"_s;
-    QTest::newRow("hue configuration in braces")
-        << u"hue://bridge/%7B1a8d99cc-967b-44f2-9202-43f976c0fa%7D"_s << u"entertainment configuration's id"_s;
+    QTest::newRow("hue configuration in braces") << u"hue://bridge/%7B1a8d99cc-967b-44f2-9202-43f976c0fa%7D"_s
+                                                 << u"entertainment configuration's id"_s;
     QTest::newRow("hue configuration not hex")
         << u"hue://bridge/1a8d99cc-967b-44f2-9202-43f976c0fa6x"_s << u"entertainment configuration's id"_s;
     QTest::newRow("hue nil configuration")
