@@ -53,6 +53,10 @@ pids+=("$!")
 "${tx[@]}" "$dtls_server" "$NETNS_TX_ADDR" 2100 "$hue_user" "$hue_key" >/dev/null 2>&1 &
 pids+=("$!")
 sleep 1
+for _ in $(seq 100); do
+    [ -n "$("${tx[@]}" ss -Hltn 'sport = :443')" ] && break
+    sleep 0.1
+done
 "${rx[@]}" "$listen" --hue-pair "$NETNS_TX_ADDR" --hue-credentials "$work/hue.json" >/dev/null
 
 "${rx[@]}" "$listen" --json >/dev/null 2>"$work/plain.err" &
