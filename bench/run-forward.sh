@@ -50,7 +50,7 @@ hue_config=1a8d99cc-967b-44f2-9202-43f976c0fa6b
 "${tx[@]}" "$python" "$top/tests/listen/hue-bridge.py" "$NETNS_TX_ADDR" "$work/bridge.pem" "$work/bridge.key" \
     "$work/bridge.jsonl" "$hue_user" "$hue_key" "$hue_config" 0 >/dev/null 2>&1 &
 pids+=("$!")
-"${tx[@]}" "$dtls_server" "$NETNS_TX_ADDR" 2100 "$hue_user" "$hue_key" >/dev/null 2>&1 &
+"${tx[@]}" "$dtls_server" "$NETNS_TX_ADDR" 2100 "$hue_user" "$hue_key" >"$work/hue-stream.out" 2>&1 &
 pids+=("$!")
 sleep 1
 for _ in $(seq 100); do
@@ -69,6 +69,12 @@ forward=$!
 pids+=("$forward")
 sleep 1
 
+# The Hue stream is up (HTTPS start, then the DTLS handshake) before the first report: its start-up would
+# count as latency otherwise.
+for _ in $(seq 200); do
+    grep -q "handshake ok" "$work/hue-stream.out" && break
+    sleep 0.1
+done
 # Reports for SECONDS plus a second of margin on each side of the measured window.
 ticks=$(( (seconds + 3) * 8 ))
 "${tx[@]}" "$python" "$top/tests/listen/send-reports.py" "$NETNS_BROADCAST" 8345 0.125 \
