@@ -113,6 +113,15 @@ stop_listen() { # NAME
 }
 send() { "${tx[@]}" python3 "$here/send-reports.py" "$NETNS_BROADCAST" $port 0.125 "$@" || fail "sender failed"; }
 server_events() { count "$1" "$work/dtls-server.out"; }
+# Up to 40 s: starting a stream takes an HTTPS exchange and a handshake, which a sanitizer build on a busy
+# machine makes slow.
+handshakes_reach() { # N
+    for _ in $(seq 400); do
+        [ "$(server_events "handshake ok")" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for DTLS handshake number $1"
+}
 
 start_bridge bridge
 start_stream_server "$clientkey"
@@ -146,7 +155,7 @@ echo "== streaming"
 : >"$work/bridge-requests.jsonl"
 start_capture "$work/pcap/stream.pcap"
 start_listen stream
-wait_for "the DTLS handshake" grep -q "handshake ok" "$work/dtls-server.out"
+handshakes_reach 1
 changes=$(for i in $(seq 24); do printf '%d,%d,%d ' $((i * 10)) $((255 - i * 10)) $((i * 7 % 256)); done)
 last=${changes% }
 last=${last##* }
@@ -180,12 +189,13 @@ echo "$dtls_datagrams datagrams on the stream port in the capture"
 
 echo "== lost stream: the stream port goes away for 3 s and comes back"
 start_listen lost
-wait_for "the DTLS handshake" test "$(server_events "handshake ok")" -ge 2
+handshakes_reach 2
 kill "$stream_pid"
 wait "$stream_pid" 2>/dev/null
 send $(for i in $(seq 24); do printf '%d,1,2 ' "$i"; done)
 start_stream_server "$clientkey"
-send $(for i in $(seq 40); do printf '%d,3,4 ' "$i"; done)
+# 10 s: tries come 1, 2, 4 s apart, and one of them must find the port back.
+send $(for i in $(seq 80); do printf '%d,3,4 ' "$i"; done)
 stop_listen lost
 cat "$work/lost.err"
 [ "$(count "$target" "$work/lost.err")" -eq 2 ] || fail "not one warning and one line of recovery"
