@@ -13,6 +13,7 @@
 #include <QtNetwork/qsslconfiguration.h>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 

@@ -11,6 +11,8 @@
 #include <QtCore/qstandardpaths.h>
 #include <QtCore/qurl.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Tintora {
