@@ -215,7 +215,9 @@ send $(for i in $(seq 80); do printf '%d,5,6 ' "$i"; done)
 stop_listen wrong-key
 stop_capture
 cat "$work/wrong-key.err"
-[ "$(server_events "handshake failed")" -ge 2 ] || fail "the handshake was not tried again"
+# The server gives up on each try 2 s after it began: the second one's line may come after the run.
+two_failed_handshakes() { [ "$(server_events "handshake failed")" -ge 2 ]; }
+wait_for "a second handshake that failed" two_failed_handshakes
 [ "$(server_events "^message")" -eq 0 ] || fail "a message reached a server with another key"
 [ "$(count "DTLS handshake with the bridge failed" "$work/wrong-key.err")" -eq 1 ] ||
     fail "not exactly one warning for the failed handshake"
