@@ -7,9 +7,12 @@ Captures on IFACE (the veth of tintora-listen's namespace) with a packet socket 
 both directions carry the kernel's time from the same clock: the moment a colour report came in (UDP to
 port 8345, the first copy of each colour) and the moment each forwarded packet went out carrying that
 colour: WLED realtime (UDP to 21324), DDP (UDP to 4048), MQTT (a TCP segment to 1883 with the JSON
-payload). Prints one line per target: name, count, median and 99th percentile (nearest rank) in
+payload), Hue (a DTLS application-data record to 2100: encrypted, so the colour cannot be read; the
+first one that leaves after a report counts as its colour's, which holds as the report's own message
+goes out at once while the 25-a-second repeats come 40 ms apart). Prints one line per target: name, count, median and 99th percentile (nearest rank) in
 microseconds. Each report colour must be new, so that every colour names one report.
 """
+import bisect
 import math
 import re
 import socket
@@ -20,6 +23,9 @@ import time
 ETH_P_ALL = 0x0003
 SO_TIMESTAMPNS = getattr(socket, "SO_TIMESTAMPNS", 35)
 PACKET_OUTGOING = 4
+DTLS_APPLICATION_DATA = 23
+# A Hue message later than this after a report is a repeat, not the report's own.
+HUE_MATCH_NS = 20_000_000
 MQTT_COLOUR = re.compile(rb'\{"r":(\d+),"g":(\d+),"b":(\d+)\}')
 
 
@@ -37,6 +43,7 @@ def main():
     sock.settimeout(0.5)
     reports = {}
     sent = {"wled": {}, "ddp": {}, "mqtt": {}}
+    hue = []
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         try:
@@ -67,12 +74,20 @@ def main():
                 sent["wled"].setdefault(tuple(payload[2:5]), t)
             elif outgoing and dport == 4048 and len(payload) >= 13:
                 sent["ddp"].setdefault(tuple(payload[10:13]), t)
+            elif outgoing and dport == 2100 and payload[:1] == bytes([DTLS_APPLICATION_DATA]):
+                hue.append(t)
         elif protocol == 6 and outgoing:
             dport = struct.unpack(">H", ip[header + 2:header + 4])[0]
             if dport != 1883:
                 continue
             for match in MQTT_COLOUR.finditer(ip[header:]):
                 sent["mqtt"].setdefault(tuple(int(x) for x in match.groups()), t)
+    if hue:
+        hue.sort()
+        for colour, t in reports.items():
+            i = bisect.bisect_left(hue, t)
+            if i < len(hue) and hue[i] - t < HUE_MATCH_NS:
+                sent.setdefault("hue", {})[colour] = hue[i]
     for target, packets in sent.items():
         latencies = [(packets[c] - reports[c]) / 1000 for c in packets if c in reports]
         if latencies:

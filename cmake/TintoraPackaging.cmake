@@ -40,6 +40,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps; what Qt loads at run time does not: the
 # X11 platform plugin, and the SVG icon engine that draws the icon.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+# libssl3: Qt's TLS backend loads it at run time, for hue:// targets' DTLS; no ELF link shows it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libssl3")
 
 include(CPack)

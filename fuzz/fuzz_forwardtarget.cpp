@@ -1,7 +1,8 @@
 // libFuzzer target for tintora-listen's --forward URL parser and the packets built from what it accepts.
 // Besides crashes and sanitizer faults it stops on a broken invariant:
 // - an accepted target lies within the documented ranges: a host, a port of 1 to 65535, 1 to 65535 LEDs
-//   and a timeout of 1 to 255 s for WLED, a topic without wildcards for MQTT;
+//   and a timeout of 1 to 255 s for WLED, a topic without wildcards for MQTT, a 36-character lower-case
+//   entertainment configuration and no keys for Hue;
 // - a refused one comes with a message;
 // - a WLED or DDP target's own name parses back to the same target;
 // - its packets stay within the protocols' sizes and give every LED exactly one colour.
@@ -54,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
               "only an mqtts:// target names TLS files");
         check(target.certFile.isEmpty() == target.keyFile.isEmpty(),
               "a client certificate comes with its key");
+        return 0;
+    }
+    if (target.kind == ForwardTarget::Kind::Hue) {
+        check(target.entertainmentConfiguration.size() == HueConfigurationIdBytes &&
+                  target.entertainmentConfiguration == target.entertainmentConfiguration.toLower(),
+              "a Hue configuration id is 36 lower-case characters");
+        check(!target.hue, "a Hue target's keys never come from its URL");
+        const ForwardTargetParse again = parseForwardTarget(target.displayName());
+        check(again.target && again.target->kind == target.kind && again.target->host == target.host &&
+                  again.target->entertainmentConfiguration == target.entertainmentConfiguration,
+              "a Hue target's name parses back to it");
         return 0;
     }
     check(target.leds >= MinLeds && target.leds <= MaxLeds, "the LED count is in range");

@@ -7,11 +7,13 @@
 set -euo pipefail
 
 # Building and running Tintora: the compiler, CMake, Qt, the X11, Wayland and PipeWire development
-# files, libmosquitto for tintora-listen --forward to MQTT, scdoc for the manual pages, and the runtime
-# plugins: Qt's X11 and Wayland platforms and the SVG icon engine Qt draws the icon with.
+# files, libmosquitto for tintora-listen --forward to MQTT, OpenSSL's (libssl-dev: Qt's DTLS for hue://
+# loads libssl3 at run time, and the tests' DTLS server links it), scdoc for the manual pages, and the
+# runtime plugins: Qt's X11 and Wayland platforms and the SVG icon engine Qt draws the icon with.
 build_packages=(
     cmake ninja-build g++ pkg-config scdoc
     qt6-base-dev libxcb1-dev libwayland-dev wayland-protocols libpipewire-0.3-dev libmosquitto-dev
+    libssl-dev
     libqt6widgets6 qt6-qpa-plugins qt6-wayland libqt6svg6
 )
 
@@ -40,6 +42,8 @@ test_packages=(
     # tintora-listen --forward to MQTT: a real broker and client, with openssl to make the certificates
     # of the TLS tests
     mosquitto mosquitto-clients openssl
+    # tintora-listen --forward to Hue: a capture of the DTLS stream, to check nothing goes out in the clear
+    tcpdump
     # the hardening check of the built programs (hardening-check)
     devscripts
     # the real GNOME stack's test (tests/gnome): the desktop portal and GNOME's backend on mutter (above),

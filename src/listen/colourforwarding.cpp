@@ -1,6 +1,7 @@
 #include "colourforwarding.h"
 
 #include "ddppacket.h"
+#include "huelightsender.h"
 #include "mqttbackend.h"
 #include "udplightsender.h"
 #include "wledpacket.h"
@@ -27,6 +28,8 @@ std::unique_ptr<LightSender> createSender(const ForwardTarget &target, const For
             });
     case ForwardTarget::Kind::Mqtt:
         return createMqttSender(target, options.haDiscovery);
+    case ForwardTarget::Kind::Hue:
+        return std::make_unique<HueLightSender>(target);
     }
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QtCore/qlist.h>
 #include <QtCore/qstringlist.h>
 #include <QtCore/qurl.h>
+#include <QtCore/quuid.h>
 
 #include <limits>
 #include <utility>
@@ -97,6 +98,8 @@ QString ForwardTarget::displayName() const
             .arg(port)
             .arg(topic, options.isEmpty() ? QString() : u'?' + options.join(u'&'));
     }
+    case Kind::Hue:
+        return u"%1://%2/%3"_s.arg(QLatin1StringView(HueScheme), hostText(host), entertainmentConfiguration);
     }
     return QString();
 }
@@ -110,6 +113,8 @@ std::optional<std::chrono::milliseconds> keepAlivePeriod(const ForwardTarget &ta
         return DdpKeepAlive;
     case ForwardTarget::Kind::Mqtt:
         return std::nullopt;
+    case ForwardTarget::Kind::Hue:
+        return HueKeepAlive;
     }
     return std::nullopt;
 }
@@ -120,7 +125,7 @@ ForwardTargetParse parseForwardTarget(const QString &text)
     if (!text.contains(u"://"_s))
         return failure(
             u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N, mqtt://HOST/TOPIC "
-            "or mqtts://HOST/TOPIC"_s.arg(shown));
+            "mqtts://HOST/TOPIC or hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID"_s.arg(shown));
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return failure(u"%1 is not a valid URL: %2"_s.arg(shown, url.errorString()));
@@ -141,9 +146,12 @@ ForwardTargetParse parseForwardTarget(const QString &text)
         target.kind = ForwardTarget::Kind::Mqtt;
         target.tls = true;
         target.port = MqttsDefaultPort;
+    } else if (scheme == QLatin1StringView(HueScheme)) {
+        target.kind = ForwardTarget::Kind::Hue;
+        target.port = HueHttpsPort;
     } else {
-        return failure(
-            u"%1: unknown scheme \"%2\"; use wled://, ddp://, mqtt:// or mqtts://"_s.arg(shown, scheme));
+        return failure(u"%1: unknown scheme \"%2\"; use wled://, ddp://, mqtt://, mqtts:// or hue://"_s.arg(
+            shown, scheme));
     }
 
     target.host = url.host(QUrl::FullyDecoded);
@@ -183,6 +191,23 @@ ForwardTargetParse parseForwardTarget(const QString &text)
 
     if (!url.userInfo().isEmpty())
         return failure(u"%1: a %2:// target takes no user name or password"_s.arg(shown, scheme));
+    if (target.kind == ForwardTarget::Kind::Hue) {
+        // The bridge's ports are fixed, and its keys come from the credentials file, never the URL.
+        if (url.port() >= 0)
+            return failure(u"%1: a hue:// target takes no port; the bridge listens on %2 and %3"_s.arg(shown)
+                               .arg(HueHttpsPort)
+                               .arg(HueStreamPort));
+        if (url.hasQuery())
+            return failure(u"%1: a hue:// target takes no \"?\" options"_s.arg(shown));
+        const QString id = url.path(QUrl::FullyDecoded).mid(1).toLower();
+        // The id as CLIP v2 writes it: a UUID, 36 characters with its dashes, no braces.
+        if (id.size() != HueConfigurationIdBytes || QUuid::fromString(id).isNull())
+            return failure(u"%1: give the entertainment configuration's id after the bridge, 36 characters "
+                           "such as 1a8d99cc-967b-44f2-9202-43f976c0fa6b (tintora-listen --hue-pair lists "
+                           "them)"_s.arg(shown));
+        target.entertainmentConfiguration = id;
+        return { target, QString() };
+    }
     const QString path = url.path();
     if (!path.isEmpty() && path != u"/"_s)
         return failure(u"%1: a %2:// target has no path; give its options after \"?\""_s.arg(shown, scheme));

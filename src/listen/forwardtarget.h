@@ -1,5 +1,7 @@
 #pragma once
 
+#include "huecredentials.h"
+
 #include <QtCore/qstring.h>
 
 #include <optional>
@@ -11,9 +13,10 @@ namespace Tintora {
 //   ddp://HOST[:PORT]?leds=N
 //   mqtt://[USER[:PASS]@]HOST[:PORT]/TOPIC
 //   mqtts://[USER[:PASS]@]HOST[:PORT]/TOPIC[?cafile=PATH][&certfile=PATH&keyfile=PATH]
+//   hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID
 struct ForwardTarget
 {
-    enum class Kind { Wled, Ddp, Mqtt };
+    enum class Kind { Wled, Ddp, Mqtt, Hue };
 
     Kind kind = Kind::Wled;
     // A name or an address; an IPv6 address without its brackets.
@@ -34,6 +37,10 @@ struct ForwardTarget
     QString caFile;
     QString certFile;
     QString keyFile;
+    // Hue: the entertainment configuration (36 characters, lower case), and what pairing gave, which
+    // the command line reads from the credentials file, never from the URL.
+    QString entertainmentConfiguration;
+    std::optional<HueCredentials> hue;
 
     // The target as the user can recognise it, without the password.
     QString displayName() const;

@@ -1,5 +1,6 @@
 #include "listenoptions.h"
 
+#include "huecredentials.h"
 #include "listenconstants.h"
 #include "wireformat.h"
 
@@ -32,7 +33,8 @@ ListenCommandLine::ListenCommandLine()
                       "(publishes {\"r\":R,\"g\":G,\"b\":B}, port %4) or mqtts://... (MQTT over TLS, "
                       "port %5; the broker's certificate is verified against the system's CAs, or "
                       "?cafile=PATH, and its host name checked; a client certificate with "
-                      "certfile=PATH&keyfile=PATH)."_s.arg(WledDefaultPort)
+                      "certfile=PATH&keyfile=PATH) or hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID (Philips "
+                      "Hue Entertainment; pair with the bridge first with --hue-pair)."_s.arg(WledDefaultPort)
                           .arg(WledDefaultTimeoutSeconds)
                           .arg(DdpDefaultPort)
                           .arg(MqttDefaultPort)
@@ -50,6 +52,15 @@ ListenCommandLine::ListenCommandLine()
           u"Read the password of mqtt:// targets that name a user but no password from the "
           "first line of FILE (otherwise from $%1)."_s.arg(QLatin1StringView(MqttPasswordVariable)),
           u"FILE"_s)
+    , m_huePairOption(u"hue-pair"_s,
+                      u"Pair with the Hue bridge BRIDGE (press its link button when asked), file its keys "
+                      "in the credentials file, list its entertainment configurations and exit."_s,
+                      u"BRIDGE"_s)
+    , m_hueCredentialsOption(u"hue-credentials"_s,
+                             u"Keep the Hue bridges' keys in FILE (otherwise $%1, or "
+                             "~/.config/%2)."_s.arg(QLatin1StringView(HueCredentialsVariable),
+                                                    QLatin1StringView(HueCredentialsFile)),
+                             u"FILE"_s)
     , m_helpOption({ u"h"_s, u"help"_s }, u"Show this help and exit."_s)
     , m_versionOption({ u"v"_s, u"version"_s }, u"Show the version and exit."_s)
 {
@@ -89,7 +100,7 @@ ListenCommandLine::ListenCommandLine()
             .arg(SameTickWindow.count()));
     m_parser.addOptions({ m_portOption, m_multicastOption, m_jsonOption, m_countOption, m_secondsOption,
                           m_forwardOption, m_minIntervalOption, m_haDiscoveryOption, m_passwordFileOption,
-                          m_helpOption, m_versionOption });
+                          m_huePairOption, m_hueCredentialsOption, m_helpOption, m_versionOption });
     m_parser.addPositionalArgument(u"group"_s, u"With --multicast: the group to join."_s, u"[GROUP]"_s);
 }
 
@@ -163,6 +174,13 @@ ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
                         .arg(m_parser.value(m_minIntervalOption)));
     forward.minInterval = std::chrono::milliseconds(minInterval);
     forward.haDiscovery = m_parser.isSet(m_haDiscoveryOption);
+    m_options.hueCredentialsPath = hueCredentialsPath(m_parser.value(m_hueCredentialsOption));
+    if (m_parser.isSet(m_huePairOption)) {
+        m_options.huePairBridge = hueBridgeKey(m_parser.value(m_huePairOption));
+        if (m_options.huePairBridge.isEmpty())
+            return fail(u"--hue-pair needs the bridge's name or address, not \"%1\""_s.arg(
+                m_parser.value(m_huePairOption)));
+    }
 
     std::optional<QString> filePassword;
     if (m_parser.isSet(m_passwordFileOption)) {
@@ -188,6 +206,12 @@ ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
                 else if (qEnvironmentVariableIsSet(MqttPasswordVariable))
                     target.password = qEnvironmentVariable(MqttPasswordVariable);
             }
+        }
+        if (target.kind == ForwardTarget::Kind::Hue) {
+            QString error;
+            target.hue = loadHueCredentials(m_options.hueCredentialsPath, target.host, &error);
+            if (!target.hue)
+                return fail(u"%1: %2"_s.arg(target.displayName(), error));
         }
         if (const std::optional<std::chrono::milliseconds> keepAlive = keepAlivePeriod(target);
             keepAlive && forward.minInterval >= *keepAlive) {

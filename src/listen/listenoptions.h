@@ -23,6 +23,10 @@ struct ListenOptions
     std::optional<double> seconds;
     // --forward and the options that go with it.
     ForwardOptions forward;
+    // --hue-pair: pair with this bridge instead of listening.
+    QString huePairBridge;
+    // Where Hue credentials are read and written.
+    QString hueCredentialsPath;
 };
 
 // The command line of tintora-listen.
@@ -54,6 +58,8 @@ private:
     QCommandLineOption m_minIntervalOption;
     QCommandLineOption m_haDiscoveryOption;
     QCommandLineOption m_passwordFileOption;
+    QCommandLineOption m_huePairOption;
+    QCommandLineOption m_hueCredentialsOption;
     QCommandLineOption m_helpOption;
     QCommandLineOption m_versionOption;
     ListenOptions m_options;

@@ -1,4 +1,5 @@
 #include "colourforwarding.h"
+#include "huepairing.h"
 #include "listenlog.h"
 #include "listenoptions.h"
 #include "mqttbackend.h"
@@ -46,6 +47,13 @@ int main(int argc, char *argv[])
         break;
     }
     const ListenOptions &options = commandLine.options();
+    if (!options.huePairBridge.isEmpty()) {
+        Tintora::HuePairing pairing(options.huePairBridge, options.hueCredentialsPath, stdout);
+        QObject::connect(&pairing, &Tintora::HuePairing::finished, &app, &QCoreApplication::exit,
+                         Qt::QueuedConnection);
+        pairing.start();
+        return app.exec();
+    }
     for (const Tintora::ForwardTarget &target : options.forward.targets) {
         if (target.kind == Tintora::ForwardTarget::Kind::Mqtt && !Tintora::mqttForwardingAvailable()) {
             std::fprintf(stderr, "tintora-listen: %s: this build has no MQTT support (libmosquitto)\n",

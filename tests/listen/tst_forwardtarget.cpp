@@ -14,6 +14,8 @@ private Q_SLOTS:
     void accepted();
     void acceptedTls_data();
     void acceptedTls();
+    void acceptedHue_data();
+    void acceptedHue();
     void rejected_data();
     void rejected();
     void keepAlive_data();
@@ -159,6 +161,47 @@ void TestForwardTarget::acceptedTls()
     QCOMPARE(target.displayName(), displayName);
 }
 
+void TestForwardTarget::acceptedHue_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("configuration");
+    QTest::addColumn<QString>("displayName");
+
+    QTest::newRow("hue by address") << u"hue://192.168.1.20/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s
+                                    << u"192.168.1.20"_s << u"1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s
+                                    << u"hue://192.168.1.20/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s;
+    // CLIP v2 writes ids in lower case; one typed in upper case is the same configuration.
+    QTest::newRow("hue by name, upper case") << u"HUE://Bridge.LAN/1A8D99CC-967B-44F2-9202-43F976C0FA6B"_s
+                                             << u"bridge.lan"_s << u"1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s
+                                             << u"hue://bridge.lan/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s;
+    QTest::newRow("hue IPv6") << u"hue://[fd00::20]/00000000-0000-4000-8000-000000000001"_s << u"fd00::20"_s
+                              << u"00000000-0000-4000-8000-000000000001"_s
+                              << u"hue://[fd00::20]/00000000-0000-4000-8000-000000000001"_s;
+}
+
+void TestForwardTarget::acceptedHue()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, host);
+    QFETCH(QString, configuration);
+    QFETCH(QString, displayName);
+
+    const ForwardTargetParse parsed = parseForwardTarget(url);
+    QVERIFY2(parsed.target, qPrintable(parsed.error));
+    const ForwardTarget &target = *parsed.target;
+    QCOMPARE(target.kind, ForwardTarget::Kind::Hue);
+    QCOMPARE(target.host, host);
+    QCOMPARE(target.port, 443);
+    QCOMPARE(target.entertainmentConfiguration, configuration);
+    // The keys come from the credentials file only.
+    QVERIFY(!target.hue);
+    QCOMPARE(target.displayName(), displayName);
+    const ForwardTargetParse again = parseForwardTarget(target.displayName());
+    QVERIFY(again.target);
+    QCOMPARE(again.target->entertainmentConfiguration, configuration);
+}
+
 void TestForwardTarget::rejected_data()
 {
     QTest::addColumn<QString>("url");
@@ -209,6 +252,22 @@ void TestForwardTarget::rejected_data()
     QTest::newRow("mqtts wildcard") << u"mqtts://broker/a/+"_s << u"\"+\""_s;
     QTest::newRow("mqtt with a TLS option") << u"mqtt://broker/t?cafile=ca.pem"_s << u"no \"?\" options"_s;
     QTest::newRow("space in host") << u"wled://my lights?leds=3"_s << u"not a valid URL"_s;
+    QTest::newRow("hue without configuration") << u"hue://bridge"_s << u"entertainment configuration's id"_s;
+    QTest::newRow("hue short configuration")
+        << u"hue://bridge/1a8d99cc-967b-44f2-9202"_s << u"entertainment configuration's id"_s;
+    QTest::newRow("hue configuration in braces") << u"hue://bridge/%7B1a8d99cc-967b-44f2-9202-43f976c0fa%7D"_s
+                                                 << u"entertainment configuration's id"_s;
+    QTest::newRow("hue configuration not hex")
+        << u"hue://bridge/1a8d99cc-967b-44f2-9202-43f976c0fa6x"_s << u"entertainment configuration's id"_s;
+    QTest::newRow("hue nil configuration")
+        << u"hue://bridge/00000000-0000-0000-0000-000000000000"_s << u"entertainment configuration's id"_s;
+    QTest::newRow("hue with a port") << u"hue://bridge:8443/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s
+                                     << u"takes no port"_s;
+    QTest::newRow("hue with keys in the URL")
+        << u"hue://app:key@bridge/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s << u"no user name or password"_s;
+    QTest::newRow("hue with options")
+        << u"hue://bridge/1a8d99cc-967b-44f2-9202-43f976c0fa6b?clientkey=00"_s << u"no \"?\" options"_s;
+    QTest::newRow("hue without bridge") << u"hue:///1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s << u"no host"_s;
 }
 
 void TestForwardTarget::rejected()
@@ -231,6 +290,8 @@ void TestForwardTarget::keepAlive_data()
     QTest::newRow("ddp") << u"ddp://h?leds=1"_s << 1000;
     QTest::newRow("mqtt") << u"mqtt://h/t"_s << -1;
     QTest::newRow("mqtts") << u"mqtts://h/t"_s << -1;
+    // Well within the bridge's 10 s.
+    QTest::newRow("hue") << u"hue://h/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s << 1000;
 }
 
 void TestForwardTarget::keepAlive()
