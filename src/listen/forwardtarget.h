@@ -11,9 +11,11 @@ namespace Tintora {
 //   ddp://HOST[:PORT]?leds=N
 //   mqtt://[USER[:PASS]@]HOST[:PORT]/TOPIC
 //   mqtts://[USER[:PASS]@]HOST[:PORT]/TOPIC[?cafile=PATH][&certfile=PATH&keyfile=PATH]
+//   sacn://[HOST][:PORT]?universe=U&channels=N[&start=S][&priority=P]
+//   artnet://HOST[:PORT]?universe=U&channels=N[&start=S]
 struct ForwardTarget
 {
-    enum class Kind { Wled, Ddp, Mqtt };
+    enum class Kind { Wled, Ddp, Mqtt, Sacn, ArtNet };
 
     Kind kind = Kind::Wled;
     // A name or an address; an IPv6 address without its brackets.
@@ -34,6 +36,13 @@ struct ForwardTarget
     QString caFile;
     QString certFile;
     QString keyFile;
+    // sACN and Art-Net: `channels` RGB pixels from DMX channel `startChannel` of `universe` on (for Art-Net
+    // the 15-bit port-address), over the next universes when they do not fit. sACN without a host goes to
+    // each universe's multicast group.
+    int universe = 0;
+    int channels = 0;
+    int startChannel = 1;
+    int priority = 0;
 
     // The target as the user can recognise it, without the password.
     QString displayName() const;
