@@ -7,7 +7,8 @@ Captures on IFACE (the veth of tintora-listen's namespace) with a packet socket 
 both directions carry the kernel's time from the same clock: the moment a colour report came in (UDP to
 port 8345, the first copy of each colour) and the moment each forwarded packet went out carrying that
 colour: WLED realtime (UDP to 21324), DDP (UDP to 4048), MQTT (a TCP segment to 1883 with the JSON
-payload). Prints one line per target: name, count, median and 99th percentile (nearest rank) in
+payload), sACN (UDP to 5568, the first slots after the 126-byte header) and Art-Net (UDP to 6454, after the
+18-byte header); for these two the first universe's packet. Prints one line per target: name, count, median and 99th percentile (nearest rank) in
 microseconds. Each report colour must be new, so that every colour names one report.
 """
 import math
@@ -36,7 +37,7 @@ def main():
     sock.bind((iface, 0))
     sock.settimeout(0.5)
     reports = {}
-    sent = {"wled": {}, "ddp": {}, "mqtt": {}}
+    sent = {"wled": {}, "ddp": {}, "mqtt": {}, "sacn": {}, "artnet": {}}
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         try:
@@ -67,6 +68,10 @@ def main():
                 sent["wled"].setdefault(tuple(payload[2:5]), t)
             elif outgoing and dport == 4048 and len(payload) >= 13:
                 sent["ddp"].setdefault(tuple(payload[10:13]), t)
+            elif outgoing and dport == 5568 and len(payload) >= 129:
+                sent["sacn"].setdefault(tuple(payload[126:129]), t)
+            elif outgoing and dport == 6454 and len(payload) >= 21:
+                sent["artnet"].setdefault(tuple(payload[18:21]), t)
         elif protocol == 6 and outgoing:
             dport = struct.unpack(">H", ip[header + 2:header + 4])[0]
             if dport != 1883:

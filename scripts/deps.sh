@@ -40,6 +40,8 @@ test_packages=(
     # tintora-listen --forward to MQTT: a real broker and client, with openssl to make the certificates
     # of the TLS tests
     mosquitto mosquitto-clients openssl
+    # tintora-listen --forward to sACN and Art-Net: a real receiver (the OLA daemon and its tools)
+    ola
     # the hardening check of the built programs (hardening-check)
     devscripts
     # the real GNOME stack's test (tests/gnome): the desktop portal and GNOME's backend on mutter (above),
