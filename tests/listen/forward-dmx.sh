@@ -104,13 +104,19 @@ send 8345 0.125 255,0,128 0,255,1
 expect 10 1=0:170:0,255,1 2=0:1:0,255,1 7=99:2:0,255,1 3=0:170:0,255,1 4=0:1:0,255,1:1
 
 echo "== a still screen past E1.31's timeout: the keep-alives keep the priority-150 source in charge"
-sleep 4
+sleep 3
 start_listen second 8346 --forward "sacn://?universe=1&channels=171&priority=100"
 second_pid=${pids[-1]}
-# Brighter in every channel: OLA would show it if it merged the two or had dropped the first source.
+# Brighter in every channel: OLA would show it if it merged the two, and it takes over as soon as the first
+# source goes 2.5 s without a packet. So the first one's colour must hold throughout.
+"${rx[@]}" python3 "$here/ola-universe.py" --hold 4 $http_port 5 1=0:170:0,255,1 2=0:1:0,255,1 \
+    >"$work/hold.txt" 2>&1 &
+holder=$!
+pids+=("$holder")
 send 8346 0.125 200,255,100
-sleep 1.5
-expect 1 1=0:170:0,255,1 2=0:1:0,255,1
+wait "$holder" || fail "the first source lost universe 1 to the second: $(cat "$work/hold.txt")"
+# OLA logs a source it times out, even one that comes back with its next packet.
+if grep -q "has expired" "$work/olad.log"; then fail "OLA timed out the first source"; fi
 
 echo "== the first source stops: stream termination for each of its universes, the second takes over"
 [ "$(terminations 1)" -eq 0 ] || fail "a termination before any source stopped"
