@@ -9,7 +9,9 @@ port 8345, the first copy of each colour) and the moment each forwarded packet w
 colour: WLED realtime (UDP to 21324), DDP (UDP to 4048), MQTT (a TCP segment to 1883 with the JSON
 payload), Hue (a DTLS application-data record to 2100: encrypted, so the colour cannot be read; the
 first one that leaves after a report counts as its colour's, which holds as the report's own message
-goes out at once while the 25-a-second repeats come 40 ms apart). Prints one line per target: name, count, median and 99th percentile (nearest rank) in
+goes out at once while the 25-a-second repeats come 40 ms apart), sACN (UDP to 5568, the first slots
+after the 126-byte header) and Art-Net (UDP to 6454, after the 18-byte header); for these two the first
+universe's packet. Prints one line per target: name, count, median and 99th percentile (nearest rank) in
 microseconds. Each report colour must be new, so that every colour names one report.
 """
 import bisect
@@ -42,7 +44,7 @@ def main():
     sock.bind((iface, 0))
     sock.settimeout(0.5)
     reports = {}
-    sent = {"wled": {}, "ddp": {}, "mqtt": {}}
+    sent = {"wled": {}, "ddp": {}, "mqtt": {}, "sacn": {}, "artnet": {}}
     hue = []
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -76,6 +78,10 @@ def main():
                 sent["ddp"].setdefault(tuple(payload[10:13]), t)
             elif outgoing and dport == 2100 and payload[:1] == bytes([DTLS_APPLICATION_DATA]):
                 hue.append(t)
+            elif outgoing and dport == 5568 and len(payload) >= 129:
+                sent["sacn"].setdefault(tuple(payload[126:129]), t)
+            elif outgoing and dport == 6454 and len(payload) >= 21:
+                sent["artnet"].setdefault(tuple(payload[18:21]), t)
         elif protocol == 6 and outgoing:
             dport = struct.unpack(">H", ip[header + 2:header + 4])[0]
             if dport != 1883:

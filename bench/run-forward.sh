@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What tintora-listen --forward costs: the latency it adds between a report coming in and the forwarded
-# packet going out, and its CPU time, forwarding to four targets at once (WLED realtime, DDP, MQTT to a
-# real mosquitto broker, Hue Entertainment over DTLS to the forwarding test's stand-ins for a bridge) at
+# packet going out, and its CPU time, forwarding to six targets at once (WLED realtime, DDP, MQTT to a
+# real mosquitto broker, Hue Entertainment over DTLS to the forwarding test's stand-ins for a bridge,
+# sACN by multicast over two universes, Art-Net over two port-addresses) at
 # Tintora's rate of 16 datagrams a second, each tick a new colour.
 #   bench/run-forward.sh [SECONDS]      (default: 60)
 # Latency: kernel timestamps of both packets on tintora-listen's veth (forwardlatency.py), median and
@@ -36,6 +37,8 @@ rx=(ip netns exec "$NETNS_RX")
 pids+=("$!")
 "${tx[@]}" "$python" "$top/tests/listen/light-receiver.py" ddp "$NETNS_TX_ADDR" 4048 >/dev/null &
 pids+=("$!")
+"${tx[@]}" "$python" "$here/receiver.py" 6454 >/dev/null &
+pids+=("$!")
 printf 'listener 1883 %s\nallow_anonymous true\npersistence false\n' "$NETNS_TX_ADDR" >"$work/broker.conf"
 "${tx[@]}" mosquitto -c "$work/broker.conf" >/dev/null 2>&1 &
 pids+=("$!")
@@ -64,6 +67,7 @@ plain=$!
 pids+=("$plain")
 "${rx[@]}" "$listen" --json --forward "wled://$NETNS_TX_ADDR?leds=60" --forward "ddp://$NETNS_TX_ADDR?leds=300" \
     --forward "mqtt://$NETNS_TX_ADDR/tintora/colour" --forward "hue://$NETNS_TX_ADDR/$hue_config" \
+    --forward "sacn://?universe=1&channels=200" --forward "artnet://$NETNS_TX_ADDR?universe=0&channels=200" \
     --hue-credentials "$work/hue.json" >/dev/null 2>"$work/forward.err" &
 forward=$!
 pids+=("$forward")
@@ -89,7 +93,7 @@ wait "$sniffer"
 kill -INT "$forward" "$plain"
 wait "$forward" "$plain" || true
 
-echo "Forwarding to four targets at 16 datagrams/s over $seconds s (load average $(cut -d' ' -f1 /proc/loadavg))"
+echo "Forwarding to six targets at 16 datagrams/s over $seconds s (load average $(cut -d' ' -f1 /proc/loadavg))"
 echo
 echo "| target | updates | median added latency | p99 added latency |"
 echo "|---|---|---|---|"
@@ -105,7 +109,7 @@ import sys
 plain, forward, seconds = float(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
 print("| tintora-listen | CPU over the window | CPU share of one core | per report (16/s) |")
 print("|---|---|---|---|")
-for name, cpu in (("plain", plain), ("--forward to 4 targets", forward)):
+for name, cpu in (("plain", plain), ("--forward to 6 targets", forward)):
     print("| %s | %.2f s | %.2f %% | %.0f µs |" % (name, cpu, 100 * cpu / seconds, 1e6 * cpu / (16 * seconds)))
 print()
 print("forwarding / plain: %.2fx" % (forward / plain if plain else float("nan")))

@@ -5,11 +5,16 @@
 //   entertainment configuration and no keys for Hue;
 // - a refused one comes with a message;
 // - a WLED or DDP target's own name parses back to the same target;
-// - its packets stay within the protocols' sizes and give every LED exactly one colour.
+// - its packets stay within the protocols' sizes and give every LED exactly one colour;
+// - an sACN or Art-Net target's universes stay within the protocol's range, its name parses back to it,
+//   and its packets hold at most 512 slots (Art-Net an even number) with every pixel in one of them.
 
+#include "artnetpacket.h"
 #include "ddppacket.h"
+#include "dmxlayout.h"
 #include "forwardconstants.h"
 #include "forwardtarget.h"
+#include "sacnpacket.h"
 #include "wledpacket.h"
 
 #include <cstdint>
@@ -31,7 +36,32 @@ void check(bool condition, const char *invariant)
 bool sameTarget(const ForwardTarget &a, const ForwardTarget &b)
 {
     return a.kind == b.kind && a.host == b.host && a.port == b.port && a.leds == b.leds &&
-        a.timeoutSeconds == b.timeoutSeconds;
+        a.timeoutSeconds == b.timeoutSeconds && a.universe == b.universe && a.channels == b.channels &&
+        a.startChannel == b.startChannel && a.priority == b.priority;
+}
+
+void checkDmx(const ForwardTarget &target, const ForwardColour &colour)
+{
+    const bool sacn = target.kind == ForwardTarget::Kind::Sacn;
+    const QList<DmxSpan> spans = dmxSpans(target.universe, target.startChannel, target.channels);
+    check(!spans.isEmpty() && spans.first().universe >= (sacn ? SacnMinUniverse : ArtNetMinUniverse) &&
+              spans.last().universe <= (sacn ? SacnMaxUniverse : ArtNetMaxUniverse),
+          "the universes are in the protocol's range");
+    check(sacn || target.priority == 0, "only sACN has a priority");
+    check(target.priority >= SacnMinPriority && target.priority <= SacnMaxPriority,
+          "the priority is in range");
+    qsizetype pixels = 0;
+    for (const DmxSpan &span : spans) {
+        const QByteArray slots = dmxSlots(colour, span);
+        check(slots.size() >= RgbBytes && slots.size() <= DmxSlots, "a universe holds 3 to 512 slots");
+        const QByteArray packet = sacn ? sacnPacket({ QUuid(), target.priority }, span.universe, 1, 0, slots)
+                                       : artDmxPacket(span.universe, 1, slots);
+        const qsizetype data = packet.size() - (sacn ? SacnHeaderBytes : ArtNetHeaderBytes);
+        check(data >= slots.size() && data <= DmxSlots && (sacn || data % 2 == 0),
+              "a packet holds at most 512 slots, Art-Net an even number");
+        pixels += span.pixels;
+    }
+    check(pixels == target.channels, "every pixel is in one universe");
 }
 
 } // namespace
@@ -45,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const ForwardTarget &target = *parsed.target;
-    check(!target.host.isEmpty() && target.port >= 1, "an accepted target has a host and a port");
+    check((!target.host.isEmpty() || target.kind == ForwardTarget::Kind::Sacn) && target.port >= 1,
+          "an accepted target has a host (sACN may multicast instead) and a port");
     if (target.kind == ForwardTarget::Kind::Mqtt) {
         check(!target.topic.isEmpty() && !target.topic.contains(u'+') && !target.topic.contains(u'#'),
               "an MQTT topic is there and holds no wildcard");
@@ -68,6 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
               "a Hue target's name parses back to it");
         return 0;
     }
+    const ForwardColour colour { data[0], quint8(size), 0x5a };
+    if (target.kind == ForwardTarget::Kind::Sacn || target.kind == ForwardTarget::Kind::ArtNet) {
+        const ForwardTargetParse again = parseForwardTarget(target.displayName());
+        check(again.target && sameTarget(*again.target, target), "a target's name parses back to it");
+        checkDmx(target, colour);
+        return 0;
+    }
     check(target.leds >= MinLeds && target.leds <= MaxLeds, "the LED count is in range");
     if (target.kind == ForwardTarget::Kind::Wled)
         check(target.timeoutSeconds >= WledMinTimeoutSeconds &&
@@ -77,7 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ForwardTargetParse again = parseForwardTarget(target.displayName());
     check(again.target && sameTarget(*again.target, target), "a target's name parses back to it");
 
-    const ForwardColour colour { data[0], quint8(size), 0x5a };
     qsizetype ledBytes = 0;
     if (target.kind == ForwardTarget::Kind::Wled) {
         for (const QByteArray &packet : wledPackets(colour, target.leds, target.timeoutSeconds)) {

@@ -44,6 +44,8 @@ test_packages=(
     mosquitto mosquitto-clients openssl
     # tintora-listen --forward to Hue: a capture of the DTLS stream, to check nothing goes out in the clear
     tcpdump
+    # tintora-listen --forward to sACN and Art-Net: a real receiver (the OLA daemon and its tools)
+    ola
     # the hardening check of the built programs (hardening-check)
     devscripts
     # the real GNOME stack's test (tests/gnome): the desktop portal and GNOME's backend on mutter (above),

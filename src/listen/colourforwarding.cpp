@@ -1,10 +1,20 @@
 #include "colourforwarding.h"
 
+#include "artnetpacket.h"
 #include "ddppacket.h"
 #include "huelightsender.h"
+#include "dmxlayout.h"
+#include "dmxlightsender.h"
+#include "forwardconstants.h"
 #include "mqttbackend.h"
+#include "sacnpacket.h"
+#include "sacnstream.h"
 #include "udplightsender.h"
 #include "wledpacket.h"
+
+#include <QtCore/quuid.h>
+
+#include <memory>
 
 namespace Tintora {
 
@@ -30,6 +40,30 @@ std::unique_ptr<LightSender> createSender(const ForwardTarget &target, const For
         return createMqttSender(target, options.haDiscovery);
     case ForwardTarget::Kind::Hue:
         return std::make_unique<HueLightSender>(target);
+    case ForwardTarget::Kind::Sacn: {
+        // A fresh component identifier each run: receivers see a new source after a restart.
+        const auto stream =
+            std::make_shared<SacnStream>(SacnSource { QUuid::createUuid(), target.priority },
+                                         dmxSpans(target.universe, target.startChannel, target.channels));
+        return std::make_unique<DmxLightSender>(
+            name, target.host, target.port,
+            [stream](const ForwardColour &colour) { return stream->frames(colour); },
+            [stream] { return stream->termination(); }, &sacnMulticastGroup);
+    }
+    case ForwardTarget::Kind::ArtNet:
+        return std::make_unique<DmxLightSender>(
+            name, target.host, target.port,
+            [spans = dmxSpans(target.universe, target.startChannel, target.channels),
+             sequence = quint8(0)](const ForwardColour &colour) mutable {
+                // 1 to 255: 0 would tell the node to ignore the order.
+                sequence = sequence >= ArtNetMaxSequence ? 1 : quint8(sequence + 1);
+                QList<DmxDatagram> datagrams;
+                for (const DmxSpan &span : spans)
+                    datagrams.append(
+                        { span.universe, artDmxPacket(span.universe, sequence, dmxSlots(colour, span)) });
+                return datagrams;
+            },
+            nullptr, nullptr);
     }
     return nullptr;
 }

@@ -15,12 +15,16 @@ inline constexpr char MqttScheme[] = "mqtt";
 inline constexpr char MqttsScheme[] = "mqtts";
 // Philips Hue Entertainment: hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID.
 inline constexpr char HueScheme[] = "hue";
+inline constexpr char SacnScheme[] = "sacn";
+inline constexpr char ArtNetScheme[] = "artnet";
 
 // Ports a target uses when its URL names none.
 inline constexpr quint16 WledDefaultPort = 21324;
 inline constexpr quint16 DdpDefaultPort = 4048;
 inline constexpr quint16 MqttDefaultPort = 1883;
 inline constexpr quint16 MqttsDefaultPort = 8883;
+inline constexpr quint16 SacnDefaultPort = 5568;
+inline constexpr quint16 ArtNetDefaultPort = 6454;
 
 // LED counts a target may have: WLED's DNRGB start index is 16 bits wide.
 inline constexpr int MinLeds = 1;
@@ -100,6 +104,53 @@ inline constexpr char HueDeviceType[] = "tintora#tintora-listen";
 // directory.
 inline constexpr char HueCredentialsVariable[] = "TINTORA_HUE_CREDENTIALS";
 inline constexpr char HueCredentialsFile[] = "tintora/hue-credentials.json";
+// DMX512 over the network (sACN, Art-Net): a universe holds 512 slots after its START code; pixels are RGB
+// triplets from the start channel on, and one that would not fit whole goes to the next universe, from its
+// channel 1 (170 pixels a universe), as pixel controllers expect.
+inline constexpr int DmxSlots = 512;
+inline constexpr int DmxMinPixels = 1;
+inline constexpr int DmxMaxPixels = 65535;
+inline constexpr quint8 DmxNullStartCode = 0x00;
+// E1.31 (sACN): universes 1 to 63999, priorities 0 to 200 (100 when none is asked for). A packet is the
+// root layer (preamble, ACN packet identifier, vector, CID), the framing layer (source name, priority,
+// sequence, options, universe) and the DMP layer (the START code and the slots), 126 bytes before the slots.
+inline constexpr int SacnMinUniverse = 1;
+inline constexpr int SacnMaxUniverse = 63999;
+inline constexpr int SacnMinPriority = 0;
+inline constexpr int SacnMaxPriority = 200;
+inline constexpr int SacnDefaultPriority = 100;
+inline constexpr qsizetype SacnHeaderBytes = 126;
+inline constexpr quint16 SacnPreambleSize = 0x0010;
+inline constexpr quint16 SacnPostambleSize = 0x0000;
+inline constexpr char SacnPacketIdentifier[12] = { 'A', 'S', 'C', '-', 'E', '1', '.', '1', '7', 0, 0, 0 };
+inline constexpr quint32 SacnVectorRootData = 0x00000004;
+inline constexpr quint32 SacnVectorFramingData = 0x00000002;
+inline constexpr quint8 SacnVectorDmpSetProperty = 0x02;
+inline constexpr quint8 SacnDmpAddressDataType = 0xa1;
+inline constexpr quint16 SacnDmpAddressIncrement = 0x0001;
+// Each PDU's length sits in the low 12 bits under these flags.
+inline constexpr quint16 SacnPduFlags = 0x7000;
+inline constexpr qsizetype SacnRootPduOffset = 16;
+inline constexpr qsizetype SacnFramingPduOffset = 38;
+inline constexpr qsizetype SacnDmpPduOffset = 115;
+inline constexpr qsizetype SacnSourceNameBytes = 64;
+inline constexpr char SacnSourceName[] = "Tintora";
+inline constexpr quint8 SacnOptionStreamTerminated = 0x40;
+// A source that stops sends three packets with the termination option, so that one lost packet does not
+// leave the receivers waiting for their timeout.
+inline constexpr int SacnTerminationPackets = 3;
+// Universe U without a host goes to the multicast group 239.255.U/256.U%256.
+inline constexpr quint32 SacnMulticastBase = 0xefff0000;
+// Art-Net: ArtDmx to a 15-bit port-address (net 7 bits, sub-net 4 bits, universe 4 bits), protocol
+// version 14, sequence 1 to 255 (0 would turn reordering off), an even data length from 2 to 512.
+inline constexpr int ArtNetMinUniverse = 0;
+inline constexpr int ArtNetMaxUniverse = 32767;
+inline constexpr char ArtNetId[8] = { 'A', 'r', 't', '-', 'N', 'e', 't', 0 };
+inline constexpr quint16 ArtNetOpDmx = 0x5000;
+inline constexpr quint16 ArtNetProtocolVersion = 14;
+inline constexpr qsizetype ArtNetHeaderBytes = 18;
+inline constexpr int ArtNetMinDataBytes = 2;
+inline constexpr quint8 ArtNetMaxSequence = 255;
 
 inline constexpr int RgbBytes = 3;
 
@@ -110,6 +161,11 @@ inline constexpr std::chrono::milliseconds MaxMinInterval { 60000 };
 // lights; WLED leaves realtime mode for DDP after 2.5 s by default, so DDP gets it every second.
 inline constexpr int WledKeepAliveDivisor = 2;
 inline constexpr std::chrono::milliseconds DdpKeepAlive { 1000 };
+// E1.31 sources repeat unchanged data every 800 to 1000 ms, and its receivers give a source up after 2.5 s
+// without data. Art-Net asks for a repeat within 4 s, but nodes commonly hold data for less, so Art-Net
+// gets a second, as DDP does.
+inline constexpr std::chrono::milliseconds SacnKeepAlive { 900 };
+inline constexpr std::chrono::milliseconds ArtNetKeepAlive { 1000 };
 
 // A failing UDP target counts as working again once sends have gone through this long without an error:
 // the kernel reports a refusal (ICMP port unreachable) only on a later send and rate-limits those

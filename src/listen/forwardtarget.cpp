@@ -1,5 +1,6 @@
 #include "forwardtarget.h"
 
+#include "dmxlayout.h"
 #include "forwardconstants.h"
 
 #include <QtCore/qlist.h>
@@ -7,6 +8,8 @@
 #include <QtCore/qurl.h>
 #include <QtCore/quuid.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -67,6 +70,65 @@ QString parseTlsOptions(const QUrl &url, ForwardTarget &target)
     return QString();
 }
 
+// The options of an sacn:// or artnet:// target, into `target`; the reason why they are wrong, or an
+// empty text.
+QString parseDmxOptions(const QUrl &url, ForwardTarget &target)
+{
+    const bool sacn = target.kind == ForwardTarget::Kind::Sacn;
+    const int minUniverse = sacn ? SacnMinUniverse : ArtNetMinUniverse;
+    const int maxUniverse = sacn ? SacnMaxUniverse : ArtNetMaxUniverse;
+    struct Option
+    {
+        const char16_t *key;
+        int *value;
+        int min;
+        int max;
+        bool seen = false;
+    };
+    Option options[] = {
+        { u"universe", &target.universe, minUniverse, maxUniverse },
+        { u"channels", &target.channels, DmxMinPixels, DmxMaxPixels },
+        { u"start", &target.startChannel, 1, DmxSlots },
+        { u"priority", &target.priority, SacnMinPriority, SacnMaxPriority },
+    };
+    const QString query = url.query(QUrl::FullyDecoded);
+    const QList<QStringView> items = query.isEmpty() ? QList<QStringView>() : QStringView(query).split(u'&');
+    for (const QStringView item : items) {
+        const qsizetype equals = item.indexOf(u'=');
+        const QStringView key = item.first(equals < 0 ? item.size() : equals);
+        const QStringView value = equals < 0 ? QStringView() : item.sliced(equals + 1);
+        Option *option = std::find_if(std::begin(options), std::end(options),
+                                      [&](const Option &o) { return key == QStringView(o.key); });
+        if (option == std::end(options) || (!sacn && key == u"priority"_s))
+            return u"unknown option \"%1\" for %2://"_s.arg(key, url.scheme());
+        if (option->seen)
+            return u"%1 is given twice"_s.arg(key);
+        option->seen = true;
+        const std::optional<int> number = boundedNumber(value, option->min, option->max);
+        if (!number)
+            return u"%1 must be a number from %2 to %3, not \"%4\""_s.arg(key)
+                .arg(option->min)
+                .arg(option->max)
+                .arg(value);
+        *option->value = *number;
+    }
+    if (!options[0].seen)
+        return u"say which universe, e.g. ?universe=1"_s;
+    if (!options[1].seen)
+        return u"say how many RGB pixels the lights have, e.g. &channels=30"_s;
+    const QList<DmxSpan> spans = dmxSpans(target.universe, target.startChannel, target.channels);
+    if (spans.isEmpty())
+        return u"start %1 leaves no room for an RGB pixel; it can be %2 at most"_s.arg(target.startChannel)
+            .arg(DmxSlots - RgbBytes + 1);
+    if (spans.last().universe > maxUniverse)
+        return u"%1 pixels from universe %2 need universes up to %3, past the last one, %4"_s
+            .arg(target.channels)
+            .arg(target.universe)
+            .arg(spans.last().universe)
+            .arg(maxUniverse);
+    return QString();
+}
+
 QString hostText(const QString &host)
 {
     return host.contains(u':') ? u'[' + host + u']' : host;
@@ -100,6 +162,23 @@ QString ForwardTarget::displayName() const
     }
     case Kind::Hue:
         return u"%1://%2/%3"_s.arg(QLatin1StringView(HueScheme), hostText(host), entertainmentConfiguration);
+    case Kind::Sacn:
+        // Without a host: multicast, to each universe's group.
+        return u"%1://%2?universe=%3&channels=%4&start=%5&priority=%6"_s
+            .arg(QLatin1StringView(SacnScheme),
+                 host.isEmpty() ? (port == SacnDefaultPort ? QString() : u":%1"_s.arg(port))
+                                : u"%1:%2"_s.arg(hostText(host)).arg(port))
+            .arg(universe)
+            .arg(channels)
+            .arg(startChannel)
+            .arg(priority);
+    case Kind::ArtNet:
+        return u"%1://%2:%3?universe=%4&channels=%5&start=%6"_s
+            .arg(QLatin1StringView(ArtNetScheme), hostText(host))
+            .arg(port)
+            .arg(universe)
+            .arg(channels)
+            .arg(startChannel);
     }
     return QString();
 }
@@ -115,6 +194,10 @@ std::optional<std::chrono::milliseconds> keepAlivePeriod(const ForwardTarget &ta
         return std::nullopt;
     case ForwardTarget::Kind::Hue:
         return HueKeepAlive;
+    case ForwardTarget::Kind::Sacn:
+        return SacnKeepAlive;
+    case ForwardTarget::Kind::ArtNet:
+        return ArtNetKeepAlive;
     }
     return std::nullopt;
 }
@@ -124,8 +207,10 @@ ForwardTargetParse parseForwardTarget(const QString &text)
     const QString shown = u"\"%1\""_s.arg(text);
     if (!text.contains(u"://"_s))
         return failure(
-            u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N, mqtt://HOST/TOPIC "
-            "mqtts://HOST/TOPIC or hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID"_s.arg(shown));
+            u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N, mqtt://HOST/TOPIC, "
+            "mqtts://HOST/TOPIC, hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID, sacn://[HOST]?universe=U&channels=N "
+            "or artnet://HOST?universe=U&channels=N"_s
+                .arg(shown));
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return failure(u"%1 is not a valid URL: %2"_s.arg(shown, url.errorString()));
@@ -149,13 +234,21 @@ ForwardTargetParse parseForwardTarget(const QString &text)
     } else if (scheme == QLatin1StringView(HueScheme)) {
         target.kind = ForwardTarget::Kind::Hue;
         target.port = HueHttpsPort;
+    } else if (scheme == QLatin1StringView(SacnScheme)) {
+        target.kind = ForwardTarget::Kind::Sacn;
+        target.port = SacnDefaultPort;
+        target.priority = SacnDefaultPriority;
+    } else if (scheme == QLatin1StringView(ArtNetScheme)) {
+        target.kind = ForwardTarget::Kind::ArtNet;
+        target.port = ArtNetDefaultPort;
     } else {
-        return failure(u"%1: unknown scheme \"%2\"; use wled://, ddp://, mqtt://, mqtts:// or hue://"_s.arg(
-            shown, scheme));
+        return failure(u"%1: unknown scheme \"%2\"; use wled://, ddp://, mqtt://, mqtts://, hue://, sacn:// "
+                       "or artnet://"_s.arg(shown, scheme));
     }
 
     target.host = url.host(QUrl::FullyDecoded);
-    if (target.host.isEmpty())
+    // sACN without a host multicasts.
+    if (target.host.isEmpty() && target.kind != ForwardTarget::Kind::Sacn)
         return failure(u"%1 names no host"_s.arg(shown));
     if (url.port() == 0)
         return failure(u"%1: the port must be 1 to 65535"_s.arg(shown));
@@ -211,6 +304,12 @@ ForwardTargetParse parseForwardTarget(const QString &text)
     const QString path = url.path();
     if (!path.isEmpty() && path != u"/"_s)
         return failure(u"%1: a %2:// target has no path; give its options after \"?\""_s.arg(shown, scheme));
+
+    if (target.kind == ForwardTarget::Kind::Sacn || target.kind == ForwardTarget::Kind::ArtNet) {
+        if (const QString error = parseDmxOptions(url, target); !error.isEmpty())
+            return failure(u"%1: %2"_s.arg(shown, error));
+        return { target, QString() };
+    }
 
     bool ledsSeen = false;
     bool timeoutSeen = false;

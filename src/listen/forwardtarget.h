@@ -14,9 +14,11 @@ namespace Tintora {
 //   mqtt://[USER[:PASS]@]HOST[:PORT]/TOPIC
 //   mqtts://[USER[:PASS]@]HOST[:PORT]/TOPIC[?cafile=PATH][&certfile=PATH&keyfile=PATH]
 //   hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID
+//   sacn://[HOST][:PORT]?universe=U&channels=N[&start=S][&priority=P]
+//   artnet://HOST[:PORT]?universe=U&channels=N[&start=S]
 struct ForwardTarget
 {
-    enum class Kind { Wled, Ddp, Mqtt, Hue };
+    enum class Kind { Wled, Ddp, Mqtt, Hue, Sacn, ArtNet };
 
     Kind kind = Kind::Wled;
     // A name or an address; an IPv6 address without its brackets.
@@ -41,6 +43,13 @@ struct ForwardTarget
     // the command line reads from the credentials file, never from the URL.
     QString entertainmentConfiguration;
     std::optional<HueCredentials> hue;
+    // sACN and Art-Net: `channels` RGB pixels from DMX channel `startChannel` of `universe` on (for Art-Net
+    // the 15-bit port-address), over the next universes when they do not fit. sACN without a host goes to
+    // each universe's multicast group.
+    int universe = 0;
+    int channels = 0;
+    int startChannel = 1;
+    int priority = 0;
 
     // The target as the user can recognise it, without the password.
     QString displayName() const;

@@ -30,15 +30,21 @@ ListenCommandLine::ListenCommandLine()
                       u"Forward every new colour to TARGET; may be given more than once. TARGET is "
                       "wled://HOST[:PORT]?leds=N[&timeout=S] (WLED UDP realtime, port %1, timeout %2 s), "
                       "ddp://HOST[:PORT]?leds=N (DDP, port %3), mqtt://[USER[:PASS]@]HOST[:PORT]/TOPIC "
-                      "(publishes {\"r\":R,\"g\":G,\"b\":B}, port %4) or mqtts://... (MQTT over TLS, "
+                      "(publishes {\"r\":R,\"g\":G,\"b\":B}, port %4), mqtts://... (MQTT over TLS, "
                       "port %5; the broker's certificate is verified against the system's CAs, or "
                       "?cafile=PATH, and its host name checked; a client certificate with "
-                      "certfile=PATH&keyfile=PATH) or hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID (Philips "
-                      "Hue Entertainment; pair with the bridge first with --hue-pair)."_s.arg(WledDefaultPort)
+                      "certfile=PATH&keyfile=PATH), hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID (Philips "
+                      "Hue Entertainment; pair with the bridge first with --hue-pair), "
+                      "sacn://[HOST][:PORT]?universe=U&channels=N[&start=S]"
+                      "[&priority=P] (E1.31, N RGB pixels from channel S, multicast without HOST, port %6) "
+                      "or artnet://HOST[:PORT]?universe=U&channels=N[&start=S] (ArtDmx to port-address U, "
+                      "port %7)."_s.arg(WledDefaultPort)
                           .arg(WledDefaultTimeoutSeconds)
                           .arg(DdpDefaultPort)
                           .arg(MqttDefaultPort)
-                          .arg(MqttsDefaultPort),
+                          .arg(MqttsDefaultPort)
+                          .arg(SacnDefaultPort)
+                          .arg(ArtNetDefaultPort),
                       u"TARGET"_s)
     , m_minIntervalOption(u"min-interval"_s,
                           u"Send each target at most one update per MS milliseconds (default %1)."_s.arg(

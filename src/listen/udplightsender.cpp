@@ -2,10 +2,10 @@
 
 #include "forwardconstants.h"
 #include "forwardlog.h"
+#include "udpsocket.h"
 
 #include <cerrno>
 #include <cstring>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <utility>
 
@@ -42,32 +42,10 @@ bool UdpLightSender::openSocket()
         return true;
     if (!m_address)
         return false;
-    const bool ipv6 = m_address->protocol() == QAbstractSocket::IPv6Protocol;
-    FileDescriptor socket(::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    QString error;
+    FileDescriptor socket = connectedUdpSocket(*m_address, m_port, error);
     if (!socket.isValid()) {
-        fail(u"cannot open a UDP socket: %1"_s.arg(QString::fromLocal8Bit(std::strerror(errno))));
-        return false;
-    }
-    sockaddr_storage storage {};
-    socklen_t length = 0;
-    if (ipv6) {
-        auto *address = reinterpret_cast<sockaddr_in6 *>(&storage);
-        address->sin6_family = AF_INET6;
-        address->sin6_port = htons(m_port);
-        const Q_IPV6ADDR bytes = m_address->toIPv6Address();
-        std::memcpy(&address->sin6_addr, bytes.c, sizeof bytes.c);
-        address->sin6_scope_id = m_address->scopeId().toUInt();
-        length = sizeof *address;
-    } else {
-        auto *address = reinterpret_cast<sockaddr_in *>(&storage);
-        address->sin_family = AF_INET;
-        address->sin_port = htons(m_port);
-        address->sin_addr.s_addr = htonl(m_address->toIPv4Address());
-        length = sizeof *address;
-    }
-    // Connecting a UDP socket only picks the route; it fails when there is none.
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr *>(&storage), length) != 0) {
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        fail(error);
         return false;
     }
     m_socket = std::move(socket);

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void acceptedTls();
     void acceptedHue_data();
     void acceptedHue();
+    void acceptedDmx_data();
+    void acceptedDmx();
     void rejected_data();
     void rejected();
     void keepAlive_data();
@@ -202,6 +204,72 @@ void TestForwardTarget::acceptedHue()
     QCOMPARE(again.target->entertainmentConfiguration, configuration);
 }
 
+void TestForwardTarget::acceptedDmx_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("universe");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<QString>("displayName");
+
+    const int sacn = int(ForwardTarget::Kind::Sacn);
+    const int artnet = int(ForwardTarget::Kind::ArtNet);
+    // No host: multicast to the universes' groups, so the name shows none.
+    QTest::newRow("sacn multicast") << u"sacn://?universe=1&channels=10"_s << sacn << QString() << 5568 << 1
+                                    << 10 << 1 << 100
+                                    << u"sacn://?universe=1&channels=10&start=1&priority=100"_s;
+    QTest::newRow("sacn multicast, other port")
+        << u"sacn://:6000?universe=2&channels=1"_s << sacn << QString() << 6000 << 2 << 1 << 1 << 100
+        << u"sacn://:6000?universe=2&channels=1&start=1&priority=100"_s;
+    // 171 pixels from channel 4: 169 in universe 63998, the last two in 63999.
+    QTest::newRow("sacn unicast, everything, up to the last universe")
+        << u"sacn://10.0.0.9:5600/?priority=200&start=4&channels=171&universe=63998"_s << sacn
+        << u"10.0.0.9"_s << 5600 << 63998 << 171 << 4 << 200
+        << u"sacn://10.0.0.9:5600?universe=63998&channels=171&start=4&priority=200"_s;
+    QTest::newRow("sacn priority 0, start 510")
+        << u"sacn://[fd00::9]?universe=9&channels=1&start=510&priority=0"_s << sacn << u"fd00::9"_s << 5568
+        << 9 << 1 << 510 << 0 << u"sacn://[fd00::9]:5568?universe=9&channels=1&start=510&priority=0"_s;
+    QTest::newRow("artnet port-address 0")
+        << u"artnet://10.0.0.9?universe=0&channels=1"_s << artnet << u"10.0.0.9"_s << 6454 << 0 << 1 << 1 << 0
+        << u"artnet://10.0.0.9:6454?universe=0&channels=1&start=1"_s;
+    QTest::newRow("artnet port-address 32767")
+        << u"artnet://node.lan:6455?universe=32767&channels=170&start=3"_s << artnet << u"node.lan"_s << 6455
+        << 32767 << 170 << 3 << 0 << u"artnet://node.lan:6455?universe=32767&channels=170&start=3"_s;
+}
+
+void TestForwardTarget::acceptedDmx()
+{
+    QFETCH(QString, url);
+    QFETCH(int, kind);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(int, universe);
+    QFETCH(int, channels);
+    QFETCH(int, start);
+    QFETCH(int, priority);
+    QFETCH(QString, displayName);
+
+    const ForwardTargetParse parsed = parseForwardTarget(url);
+    QVERIFY2(parsed.target, qPrintable(parsed.error));
+    const ForwardTarget &target = *parsed.target;
+    QCOMPARE(int(target.kind), kind);
+    QCOMPARE(target.host, host);
+    QCOMPARE(target.port, port);
+    QCOMPARE(target.universe, universe);
+    QCOMPARE(target.channels, channels);
+    QCOMPARE(target.startChannel, start);
+    QCOMPARE(target.priority, priority);
+    QCOMPARE(target.displayName(), displayName);
+    // The name the user sees is a URL for the same target.
+    const ForwardTargetParse again = parseForwardTarget(displayName);
+    QVERIFY2(again.target, qPrintable(again.error));
+    QCOMPARE(again.target->displayName(), displayName);
+}
+
 void TestForwardTarget::rejected_data()
 {
     QTest::addColumn<QString>("url");
@@ -268,6 +336,32 @@ void TestForwardTarget::rejected_data()
     QTest::newRow("hue with options")
         << u"hue://bridge/1a8d99cc-967b-44f2-9202-43f976c0fa6b?clientkey=00"_s << u"no \"?\" options"_s;
     QTest::newRow("hue without bridge") << u"hue:///1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s << u"no host"_s;
+    QTest::newRow("artnet without host") << u"artnet://?universe=1&channels=3"_s << u"no host"_s;
+    QTest::newRow("sacn no universe") << u"sacn://?channels=3"_s << u"say which universe"_s;
+    QTest::newRow("artnet no channels") << u"artnet://h?universe=1"_s << u"how many RGB pixels"_s;
+    QTest::newRow("sacn universe 0") << u"sacn://?universe=0&channels=3"_s
+                                     << u"universe must be a number from 1 to 63999, not \"0\""_s;
+    QTest::newRow("sacn universe 64000") << u"sacn://h?universe=64000&channels=3"_s << u"universe must be"_s;
+    QTest::newRow("artnet universe 32768")
+        << u"artnet://h?universe=32768&channels=3"_s << u"universe must be a number from 0 to 32767"_s;
+    QTest::newRow("channels 0") << u"sacn://?universe=1&channels=0"_s << u"channels must be"_s;
+    QTest::newRow("channels 65536") << u"artnet://h?universe=1&channels=65536"_s << u"channels must be"_s;
+    QTest::newRow("start 0") << u"sacn://?universe=1&channels=1&start=0"_s << u"start must be"_s;
+    QTest::newRow("start 513") << u"artnet://h?universe=1&channels=1&start=513"_s << u"start must be"_s;
+    QTest::newRow("start 511 leaves no room")
+        << u"sacn://?universe=1&channels=1&start=511"_s
+        << u"start 511 leaves no room for an RGB pixel; it can be 510"_s;
+    QTest::newRow("sacn pixels past universe 63999")
+        << u"sacn://?universe=63999&channels=171"_s << u"need universes up to 64000"_s;
+    QTest::newRow("artnet pixels past 32767")
+        << u"artnet://h?universe=32767&channels=171"_s << u"need universes up to 32768"_s;
+    QTest::newRow("priority on artnet") << u"artnet://h?universe=1&channels=1&priority=100"_s
+                                        << u"unknown option \"priority\" for artnet://"_s;
+    QTest::newRow("priority 201") << u"sacn://?universe=1&channels=1&priority=201"_s << u"priority must be"_s;
+    QTest::newRow("universe twice") << u"sacn://?universe=1&universe=2&channels=1"_s << u"twice"_s;
+    QTest::newRow("leds on sacn") << u"sacn://?universe=1&leds=3"_s << u"unknown option \"leds\""_s;
+    QTest::newRow("path on sacn") << u"sacn://h/x?universe=1&channels=1"_s << u"no path"_s;
+    QTest::newRow("user on artnet") << u"artnet://me@h?universe=1&channels=1"_s << u"no user name"_s;
 }
 
 void TestForwardTarget::rejected()
@@ -292,6 +386,9 @@ void TestForwardTarget::keepAlive_data()
     QTest::newRow("mqtts") << u"mqtts://h/t"_s << -1;
     // Well within the bridge's 10 s.
     QTest::newRow("hue") << u"hue://h/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s << 1000;
+    // E1.31 sources repeat unchanged data every 800 to 1000 ms; Art-Net nodes get it every second.
+    QTest::newRow("sacn") << u"sacn://?universe=1&channels=1"_s << 900;
+    QTest::newRow("artnet") << u"artnet://h?universe=1&channels=1"_s << 1000;
 }
 
 void TestForwardTarget::keepAlive()
