@@ -20,6 +20,8 @@ using namespace std::chrono_literals;
 namespace {
 // Long enough for several ticks of the 125 ms cycle.
 constexpr auto SeveralTicks = 1000ms;
+// Presses of Start, each with its tick at once, between the timer's ticks.
+constexpr auto PressInterval = 180ms;
 
 // The report a FixedColourCapture gives for its nth sample.
 QByteArray reportOfSample(int sample)
@@ -48,21 +50,21 @@ private Q_SLOTS:
             if (m_sender->sent.size() % ReportCopiesPerTick != 0)
                 ++m_splitPairs;
         });
-        // Ticks at the sampling period, as the window gives them, counting how deep they nest.
+        // Ticks at the sampling period, as the window's timer gives them, and, from a second source,
+        // as a press of Start gives one at once; counting how deep they nest. Qt never runs a timer's
+        // handler inside itself, but one source inside another's handler it does.
         m_ticker = std::make_unique<QTimer>();
         m_ticker->setTimerType(Qt::PreciseTimer);
         m_ticker->setInterval(SamplingPeriod);
-        connect(m_ticker.get(), &QTimer::timeout, this, [this] {
-            ++m_ticks;
-            ++m_depth;
-            m_deepest = std::max(m_deepest, m_depth);
-            m_sampler->tick();
-            --m_depth;
-        });
+        connect(m_ticker.get(), &QTimer::timeout, this, &TestReportPacing::countedTick);
+        m_presser = std::make_unique<QTimer>();
+        m_presser->setInterval(PressInterval);
+        connect(m_presser.get(), &QTimer::timeout, this, &TestReportPacing::countedTick);
     }
 
     void cleanup()
     {
+        m_presser.reset();
         m_ticker.reset();
         m_sampler.reset();
         m_sender.reset();
@@ -84,8 +86,10 @@ private Q_SLOTS:
 
         m_sampler->setRunning(true);
         m_ticker->start();
+        m_presser->start();
         QTest::qWait(int(SeveralTicks.count()));
         m_ticker->stop();
+        m_presser->stop();
         // The copies still to go follow their completions, and a tick that fell due meanwhile runs after
         // them.
         QTRY_COMPARE_WITH_TIMEOUT(m_sender->sent.size(), ReportCopiesPerTick * m_capture->samples, 5000);
@@ -98,13 +102,17 @@ private Q_SLOTS:
         for (int sample = 1; sample <= m_capture->samples; ++sample)
             expected << reportOfSample(sample) << reportOfSample(sample);
         QCOMPARE(m_sender->sent, expected);
-        if (late) {
-            // A slow network slows the samples down to its pace; the cycle neither stalls nor piles up.
-            QVERIFY(m_capture->samples >= 2);
-            QVERIFY(m_capture->samples < m_ticks);
-        } else {
-            QVERIFY(m_ticks >= 6);
+        QVERIFY(m_ticks >= 10);
+        if (!completionDelay) {
+            // Nothing waits: every tick samples.
             QCOMPARE(m_capture->samples, m_ticks);
+        } else {
+            // Ticks that fall due while a pair is handed over run once, after it: a slow network slows
+            // the samples down to its pace; the cycle neither stalls nor piles up.
+            QVERIFY(m_capture->samples >= 3);
+            QVERIFY(m_capture->samples <= m_ticks);
+            if (late)
+                QVERIFY(m_capture->samples < m_ticks / 2);
         }
     }
 
@@ -169,10 +177,20 @@ private Q_SLOTS:
     }
 
 private:
+    void countedTick()
+    {
+        ++m_ticks;
+        ++m_depth;
+        m_deepest = std::max(m_deepest, m_depth);
+        m_sampler->tick();
+        --m_depth;
+    }
+
     std::unique_ptr<RecordingSender> m_sender;
     FixedColourCapture *m_capture = nullptr;
     std::unique_ptr<ColourSampler> m_sampler;
     std::unique_ptr<QTimer> m_ticker;
+    std::unique_ptr<QTimer> m_presser;
     int m_ticks = 0;
     int m_depth = 0;
     int m_deepest = 0;
