@@ -285,9 +285,11 @@ void TestWindow1::reportsFollowSamples()
 void TestWindow1::tickRestsOnceJoinedAndStopped_data()
 {
     QTest::addColumn<bool>("joinSucceeds");
+    // Whether the timer rests while stopped.
+    QTest::addColumn<bool>("rests");
 
-    QTest::newRow("joined") << true;
-    QTest::newRow("join refused") << false;
+    QTest::newRow("joined") << true << true;
+    QTest::newRow("join refused") << false << false;
 }
 
 // The tick is the window's timer. Joined and stopped it rests, so that a stopped Tintora wakes nobody;
@@ -295,6 +297,7 @@ void TestWindow1::tickRestsOnceJoinedAndStopped_data()
 void TestWindow1::tickRestsOnceJoinedAndStopped()
 {
     QFETCH(bool, joinSucceeds);
+    QFETCH(bool, rests);
     openWindow(joinSucceeds);
     auto *button = control<QPushButton>("Button_Start");
     auto *timer = m_window->findChild<QTimer *>(u"Timer_Update"_s);
@@ -306,8 +309,8 @@ void TestWindow1::tickRestsOnceJoinedAndStopped()
     const int attempts = m_sender->joinAttempts;
     ticks.clear();
     QTest::qWait(700);
-    QCOMPARE(timer->isActive(), !joinSucceeds);
-    QCOMPARE(ticks.size() >= 4, !joinSucceeds);
+    QCOMPARE(timer->isActive(), !rests);
+    QCOMPARE(ticks.size() >= 4, !rests);
     QCOMPARE(m_sender->joinAttempts - attempts, int(ticks.size()));
     QCOMPARE(m_capture->samples, 0);
 
@@ -323,16 +326,16 @@ void TestWindow1::tickRestsOnceJoinedAndStopped()
 
         // Stop rests the timer at once where the join is done: no tick, no sample, no report.
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(timer->isActive(), !joinSucceeds);
+        QCOMPARE(timer->isActive(), !rests);
         const int samples = m_capture->samples;
         const qsizetype reports = m_sender->sent.size();
         ticks.clear();
         QTest::qWait(700);
-        QCOMPARE(ticks.isEmpty(), joinSucceeds);
+        QCOMPARE(ticks.isEmpty(), rests);
         QCOMPARE(m_capture->samples, samples);
         QCOMPARE(m_sender->sent.size(), reports);
     }
-    QCOMPARE(m_sender->joinAttempts > 1, !joinSucceeds);
+    QCOMPARE(m_sender->joinAttempts > 1, !rests);
 }
 
 void TestWindow1::wheelFollowsPalette()
