@@ -9,6 +9,7 @@
 #include "constants.h"
 #include "mallocptr.h"
 #include "screencapture.h"
+#include "udpreportsender.h"
 #include "xcbconnection.h"
 #include "xcbrootreader.h"
 #include "xcbscreencapture.h"
@@ -16,7 +17,6 @@
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qeventloop.h>
-#include <QtCore/qtimer.h>
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qguiapplication_platform.h>
 #include <QtGui/qscreen.h>
@@ -92,35 +92,32 @@ public:
 };
 
 // One ColourSampler tick run by hand: the capture, the report and both sends, up to the completion
-// of the second send, which the application handles in its event loop right after the tick.
+// of the second send, counted in the event loop right after the tick as the application would see it.
 class TickRunner
 {
 public:
     explicit TickRunner(std::unique_ptr<ScreenCapture> capture)
-        : m_sampler(std::move(capture))
+        : m_sampler(std::move(capture), m_sender)
     {
-        // Ticks happen when the benchmark says so, not every 125 ms in between.
-        if (auto *timer = m_sampler.findChild<QTimer *>())
-            timer->stop();
-        m_sampler.prepareSocket();
-        m_sampler.Button_Start_Pressed();
-        // Connected after the sampler's own handler, so this runs once the sampler has seen the send.
+        m_sender.prepare();
+        m_sampler.setRunning(true);
         QObject::connect(
-            &m_sampler.socket(), &QUdpSocket::bytesWritten, &m_sampler, [this] { ++m_completions; },
+            &m_sender, &ReportSender::sendComplete, &m_sender, [this] { ++m_completions; },
             Qt::QueuedConnection);
     }
 
-    bool isReady() const { return m_sampler.socket().state() == QAbstractSocket::BoundState; }
+    bool isReady() const { return m_sender.socket().state() == QAbstractSocket::BoundState; }
 
     void tick()
     {
         const int target = m_completions + Tintora::ReportCopiesPerTick;
-        m_sampler.Timer_Update_Action();
+        m_sampler.tick();
         while (m_completions < target)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
 private:
+    UdpReportSender m_sender;
     ColourSampler m_sampler;
     int m_completions = 0;
 };

@@ -1,6 +1,7 @@
 #include "window1.h"
 
 #include "colourreport.h"
+#include "constants.h"
 #include "desktopconstants.h"
 #include "floatingpanel.h"
 #include "keepawake.h"
@@ -8,6 +9,7 @@
 #include "progresswheel.h"
 #include "screencapture.h"
 #include "swatchcanvas.h"
+#include "udpreportsender.h"
 
 #include <QtCore/qcoreapplication.h>
 #include <QtGui/qevent.h>
@@ -35,10 +37,24 @@ constexpr char BlueLetter[] = QT_TRANSLATE_NOOP("Tintora::Window1", "B");
 } // namespace
 
 Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, QWidget *parent)
+    : Window1(std::move(capture), std::make_unique<UdpReportSender>(), menuBar, parent)
+{ }
+
+Window1::Window1(std::unique_ptr<ScreenCapture> capture, std::unique_ptr<ReportSender> sender,
+                 MainMenuBar *menuBar, QWidget *parent)
     : QMainWindow(parent)
-    , m_sampler(std::move(capture))
+    , UDPSocket1(std::move(sender))
+    , m_sampler(std::move(capture), *UDPSocket1)
+    , Timer_Update(this)
 {
     setObjectName(u"Window1"_s);
+
+    // The tick runs from the start, first of all for the multicast join.
+    Timer_Update.setObjectName(u"Timer_Update"_s);
+    Timer_Update.setTimerType(Qt::PreciseTimer);
+    Timer_Update.setInterval(SamplingPeriod);
+    connect(&Timer_Update, &QTimer::timeout, this, &Window1::Timer_Update_Action);
+    Timer_Update.start();
 
     // The window: the menu bar above a fixed content area; a title bar with a close button only;
     // above the windows of every application, also while another one is active.
@@ -61,13 +77,13 @@ Window1::Window1(std::unique_ptr<ScreenCapture> capture, MainMenuBar *menuBar, Q
     Button_Start->setGeometry(ButtonStartGeometry);
     Button_Start->setAutoDefault(false);
     Button_Start->setDefault(false);
-    connect(Button_Start, &QPushButton::clicked, &m_sampler, &ColourSampler::Button_Start_Pressed);
+    connect(Button_Start, &QPushButton::clicked, this, &Window1::Button_Start_Pressed);
 
     ProgressWheel1 = new ProgressWheel(content);
     ProgressWheel1->setObjectName(u"ProgressWheel1"_s);
     ProgressWheel1->setGeometry(ProgressWheelGeometry);
     ProgressWheel1->hide();
-    connect(&m_sampler, &ColourSampler::runningModeChanged, this, &Window1::showRunningMode);
+    connect(&m_sampler, &ColourSampler::runningChanged, this, &Window1::showRunningMode);
 
     Label_R = createLabel("Label_R", LabelRGeometry, NoValueText, {});
     Label_R1 = createLabel("Label_R1", LabelR1Geometry, RedLetter, Qt::AlignRight);
@@ -146,9 +162,36 @@ void Window1::closeEvent(QCloseEvent *event)
     event->setAccepted(!Event_CancelClosing(false));
 }
 
+void Window1::Button_Start_Pressed()
+{
+    m_sampler.setRunning(!m_sampler.isRunning());
+    if (m_sampler.isRunning()) {
+        // A resting timer starts again with a tick of its own at once: the first sample comes with the
+        // press instead of up to a period later, and the next ones follow at the usual pace.
+        Timer_Update.start();
+        Timer_Update_Action();
+    } else {
+        restIfIdle();
+    }
+}
+
+void Window1::Timer_Update_Action()
+{
+    m_sampler.tick();
+    restIfIdle();
+}
+
+void Window1::restIfIdle()
+{
+    // Stopped and joined, a tick has nothing left to do: the timer rests, so that a stopped Tintora
+    // wakes nobody, until Start.
+    if (!m_sampler.needsTicks())
+        Timer_Update.stop();
+}
+
 void Window1::Event_Opening()
 {
-    m_sampler.prepareSocket();
+    UDPSocket1->prepare();
     startKeepAwake();
 }
 

@@ -1,53 +1,46 @@
 #pragma once
 
-#include "broadcastaddresslookup.h"
 #include "failurestreak.h"
 
+#include <QtCore/qbytearray.h>
 #include <QtCore/qobject.h>
-#include <QtCore/qtimer.h>
 #include <QtGui/qrgb.h>
-#include <QtNetwork/qudpsocket.h>
 
 #include <memory>
 
-class QHostAddress;
-
 namespace Tintora {
 
+class ReportSender;
 class ScreenCapture;
 
-// The sampling and reporting cycle of the main window: a 125 ms tick that keeps trying to join the
-// multicast group until it succeeds and, while switched on, samples the screen and broadcasts the
-// colour as a report, twice per tick. Once joined, the tick rests while sampling is off. It owns the run
-// state, the timer and the report socket; it tells its window what to show through signals and never touches
-// a widget.
+// The sampling and reporting cycle, one tick at a time: every tick joins the multicast group until a
+// join succeeds and, while sampling is on, samples the screen and hands the colour to the report
+// sender as a report, twice. Each copy goes out once the sender has completed the one before; a tick
+// never waits for that, so no event is ever handled inside a tick. Whoever owns the cycle calls tick()
+// at the sampling period while needsTicks(); it tells what to show through signals and has no widgets.
 class ColourSampler : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ColourSampler)
 
 public:
-    explicit ColourSampler(std::unique_ptr<ScreenCapture> capture, QObject *parent = nullptr);
+    // The sender must outlive the sampler.
+    ColourSampler(std::unique_ptr<ScreenCapture> capture, ReportSender &sender, QObject *parent = nullptr);
     ~ColourSampler() override;
 
-    bool isJoined() const { return joined; }
-    bool isRunning() const { return runningMode; }
-    // Whether the tick runs: while the join is still to succeed or sampling is on.
-    bool isTicking() const { return Timer_Update.isActive(); }
-    const QUdpSocket &socket() const { return UDPSocket1; }
+    bool isRunning() const { return m_running; }
+    bool isJoined() const { return m_joined; }
+    // Whether a tick has work: while the join is still to succeed or sampling is on.
+    bool needsTicks() const { return !m_joined || m_running; }
 
-    // Binds the report socket to the report port, sharing it with local listeners.
-    // The window does this once, when it opens.
-    void prepareSocket();
-
-    // The window's control and handler names, kept as they are:
-    // Switches sampling on or off; switched on, it samples at once.
-    void Button_Start_Pressed();
-    // One tick of the cycle; the timer calls it every 125 ms while it runs.
-    void Timer_Update_Action();
+    // Switches sampling on or off; the next tick follows the new state.
+    void setRunning(bool running);
+    // One tick of the cycle. One that falls due while the previous tick's report still waits to be
+    // handed over runs as soon as it has been.
+    void tick();
 
 Q_SIGNALS:
-    void runningModeChanged(bool runningMode);
+    void runningChanged(bool running);
     // A new sample: the window fills the swatch with it and shows its value texts.
     void colourSampled(QRgb colour);
     // A tick whose sample failed: why, in plain words for the window. Nothing is sent for it.
@@ -56,31 +49,27 @@ Q_SIGNALS:
     void joinAttempted(bool joined);
 
 private:
-    // The window's control and handler names, kept as they are:
-    bool JoinMulticastGroup();
-    void GrabScreen();
-    void UDPSocket1_SendComplete();
+    void sample();
+    // Hands over the copies still to go, each once the one before has completed.
+    void sendPendingCopies();
+    void completeSend();
 
-    // Stops the timer when no tick has work: joined and switched off.
-    void restIfIdle();
-
-    void sendReport(const QByteArray &report, const QHostAddress &destination);
-    void waitForSendSlot();
-
-    // Run state under the window's control and handler names; it exists before the timer and the socket.
-    bool runningMode = false;
-    bool joined = false;
-    bool Sent = true;
+    bool m_running = false;
+    bool m_joined = false;
+    // A copy has been handed over and its completion is still to come.
+    bool m_awaitingCompletion = false;
+    // The report of the latest sample and how many of its copies are still to be handed over.
+    QByteArray m_report;
+    int m_copiesLeft = 0;
+    // Guards sendPendingCopies() against a completion reported from inside send().
+    bool m_sending = false;
+    // A tick fell due while copies were left; it runs once they have been handed over.
+    bool m_tickDue = false;
 
     std::unique_ptr<ScreenCapture> m_capture;
-    // The window's control and handler names, kept as they are:
-    QTimer Timer_Update;
-    QUdpSocket UDPSocket1;
-    BroadcastAddressLookup m_destination;
+    ReportSender &m_sender;
 
     FailureStreak m_captureFailures;
-    FailureStreak m_destinationFailures;
-    FailureStreak m_sendFailures;
 };
 
 } // namespace Tintora

@@ -1,16 +1,20 @@
 // What only the inside of the process can show: the name, geometry and order of every control,
-// the menu table, and how the Edit items follow the focused editor. The window's sampler can send,
-// so the whole test runs inside a private network namespace.
+// the menu table, how the Edit items follow the focused editor, and what the window hands its report
+// sender. The sender records instead of sending (the UDP sender has its own tests, in network
+// namespaces), so this runs as any user.
 
+#include "constants.h"
 #include "mainmenubar.h"
-#include "netnspair.h"
 #include "progresswheel.h"
+#include "recordingsender.h"
 #include "screencapture.h"
+#include "screenreadback.h"
 #include "swatchcanvas.h"
 #include "window1.h"
 
 #include <QtCore/qregularexpression.h>
 #include <QtCore/qtemporarydir.h>
+#include <QtCore/qtimer.h>
 #include <QtGui/qclipboard.h>
 #include <QtGui/qevent.h>
 #include <QtGui/qimage.h>
@@ -55,42 +59,6 @@ public:
     int samples = 0;
 };
 
-// What reaches the screen of one window: the sample count at each of its repaints (one update
-// request is one pass of painting and one flush to the window system) and, in the window's
-// coordinates, the area that its widgets painted.
-class RepaintRecorder : public QObject
-{
-public:
-    RepaintRecorder(QWidget *window, const SolidCapture *capture)
-        : m_window(window)
-        , m_capture(capture)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~RepaintRecorder() override { qApp->removeEventFilter(this); }
-
-    QList<int> repaintsAtSample;
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::UpdateRequest && watched == m_window) {
-            repaintsAtSample << m_capture->samples;
-        } else if (event->type() == QEvent::Paint) {
-            auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && widget->window() == m_window)
-                painted +=
-                    static_cast<QPaintEvent *>(event)->region().translated(widget->mapTo(m_window, QPoint()));
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-    const SolidCapture *m_capture;
-};
-
 } // namespace
 
 class TestWindow1 : public QObject
@@ -99,11 +67,16 @@ class TestWindow1 : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
+    void cleanup();
     void controls_data();
     void controls();
     void tabOrder();
     void windowSize();
     void startStop();
+    void reportsFollowSamples();
+    void tickRestsOnceJoinedAndStopped_data();
+    void tickRestsOnceJoinedAndStopped();
     void wheelFollowsPalette();
     void wheelSteps_data();
     void wheelSteps();
@@ -122,19 +95,18 @@ private:
         return m_window->findChild<T *>(QString::fromLatin1(name));
     }
 
-    std::unique_ptr<NetnsPair> m_netns;
+    // Shows a new window whose sender does as told.
+    void openWindow(bool joinSucceeds = true);
+    qsizetype keepAwakeStarts() const;
+
     QTemporaryDir m_bin;
     std::unique_ptr<Window1> m_window;
     SolidCapture *m_capture = nullptr;
+    RecordingSender *m_sender = nullptr;
 };
 
 void TestWindow1::initTestCase()
 {
-    m_netns = std::make_unique<NetnsPair>();
-    if (!m_netns->isReady())
-        QSKIP(qPrintable(m_netns->skipReason()));
-    QVERIFY(m_netns->enterSender());
-
     // Opening the window starts the keep-awake command; a harmless stand-in answers it here.
     QVERIFY(m_bin.isValid());
     QFile stub(m_bin.filePath(u"caffeinate"_s));
@@ -144,12 +116,42 @@ void TestWindow1::initTestCase()
     stub.close();
     stub.setPermissions(stub.permissions() | QFile::ExeOwner);
     qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
+}
 
+// Every test starts from a window just opened.
+void TestWindow1::init()
+{
+    openWindow();
+}
+
+void TestWindow1::cleanup()
+{
+    // The window's keep-awake command starts detached; it is awaited so that it counts for its own window.
+    if (m_window)
+        QTRY_COMPARE(keepAwakeStarts(), 1);
+    m_window.reset();
+    m_capture = nullptr;
+    m_sender = nullptr;
+    QFile::remove(m_bin.filePath(u"starts"_s));
+}
+
+void TestWindow1::openWindow(bool joinSucceeds)
+{
+    cleanup();
     auto capture = std::make_unique<SolidCapture>();
     m_capture = capture.get();
-    m_window = std::make_unique<Window1>(std::move(capture), new MainMenuBar);
+    auto sender = std::make_unique<RecordingSender>();
+    m_sender = sender.get();
+    m_sender->joinSucceeds = joinSucceeds;
+    m_window = std::make_unique<Window1>(std::move(capture), std::move(sender), new MainMenuBar);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+qsizetype TestWindow1::keepAwakeStarts() const
+{
+    QFile log(m_bin.filePath(u"starts"_s));
+    return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : qsizetype(0);
 }
 
 void TestWindow1::controls_data()
@@ -237,8 +239,8 @@ void TestWindow1::startStop()
     QVERIFY(wheel->isVisible());
     QVERIFY(wheel->isSpinning());
     // The wheel draws ready-made frames; they must still change while it spins.
-    const QImage firstFrame = wheel->grab().toImage();
-    QTRY_VERIFY(wheel->grab().toImage() != firstFrame);
+    const QImage firstFrame = paintedImage(wheel);
+    QTRY_VERIFY(paintedImage(wheel) != firstFrame);
     QTRY_VERIFY(swatch->isVisible());
     QCOMPARE(swatch->fillColour(), QColor(255, 128, 0));
     QCOMPARE(control<QLabel>("Label_R")->text(), u"255"_s);
@@ -253,6 +255,89 @@ void TestWindow1::startStop()
     QCOMPARE(control<QLabel>("Label_R")->text(), u"255"_s);
 }
 
+// Each sample goes to the sender as one report, twice, without the colour's alpha; nothing before Start
+// or after Stop.
+void TestWindow1::reportsFollowSamples()
+{
+    auto *button = control<QPushButton>("Button_Start");
+    QTest::qWait(300);
+    QCOMPARE(m_capture->samples, 0);
+    QVERIFY(m_sender->sent.isEmpty());
+
+    m_capture->changing = true;
+    QTest::mouseClick(button, Qt::LeftButton);
+    // The first sample comes with the press.
+    QCOMPARE(m_capture->samples, 1);
+    QTRY_VERIFY(m_capture->samples >= 3);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const int samples = m_capture->samples;
+
+    QList<QByteArray> expected;
+    for (int sample = 1; sample <= samples; ++sample)
+        expected << QByteArray::number(sample) + ",128,0" << QByteArray::number(sample) + ",128,0";
+    QCOMPARE(m_sender->sent, expected);
+    QCOMPARE(m_sender->overlapping, 0);
+    QTest::qWait(300);
+    QCOMPARE(m_capture->samples, samples);
+    QCOMPARE(m_sender->sent.size(), expected.size());
+}
+
+void TestWindow1::tickRestsOnceJoinedAndStopped_data()
+{
+    QTest::addColumn<bool>("joinSucceeds");
+    // Whether the timer rests while stopped.
+    QTest::addColumn<bool>("rests");
+
+    QTest::newRow("joined") << true << true;
+    QTest::newRow("join refused") << false << false;
+}
+
+// The tick is the window's timer. Joined and stopped it rests, so that a stopped Tintora wakes nobody;
+// while the join fails it goes on for the join's sake, retried on every tick.
+void TestWindow1::tickRestsOnceJoinedAndStopped()
+{
+    QFETCH(bool, joinSucceeds);
+    QFETCH(bool, rests);
+    openWindow(joinSucceeds);
+    auto *button = control<QPushButton>("Button_Start");
+    auto *timer = m_window->findChild<QTimer *>(u"Timer_Update"_s);
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), int(SamplingPeriod.count()));
+    QSignalSpy ticks(timer, &QTimer::timeout);
+
+    QTRY_VERIFY(m_sender->joinAttempts >= 1);
+    const int attempts = m_sender->joinAttempts;
+    ticks.clear();
+    QTest::qWait(700);
+    QCOMPARE(timer->isActive(), !rests);
+    QCOMPARE(ticks.size() >= 4, !rests);
+    QCOMPARE(m_sender->joinAttempts - attempts, int(ticks.size()));
+    QCOMPARE(m_capture->samples, 0);
+
+    for (int round = 0; round < 2; ++round) {
+        // Start samples at once, then the tick runs at its pace.
+        const int samplesBefore = m_capture->samples;
+        ticks.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(m_capture->samples, samplesBefore + 1);
+        QVERIFY(timer->isActive());
+        QTRY_VERIFY(ticks.size() >= 3);
+        QCOMPARE(m_capture->samples, samplesBefore + 1 + int(ticks.size()));
+
+        // Stop rests the timer at once where the join is done: no tick, no sample, no report.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(timer->isActive(), !rests);
+        const int samples = m_capture->samples;
+        const qsizetype reports = m_sender->sent.size();
+        ticks.clear();
+        QTest::qWait(700);
+        QCOMPARE(ticks.isEmpty(), rests);
+        QCOMPARE(m_capture->samples, samples);
+        QCOMPARE(m_sender->sent.size(), reports);
+    }
+    QCOMPARE(m_sender->joinAttempts > 1, !rests);
+}
+
 void TestWindow1::wheelFollowsPalette()
 {
     // The frames are drawn once and kept; a new spoke colour must not show the old ones.
@@ -261,21 +346,17 @@ void TestWindow1::wheelFollowsPalette()
     QPalette palette = wheel.palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     wheel.setPalette(palette);
-    const QImage black = wheel.grab().toImage();
+    const QImage black = paintedImage(&wheel);
 
     palette.setColor(QPalette::WindowText, Qt::red);
     wheel.setPalette(palette);
-    const QImage red = wheel.grab().toImage();
+    const QImage red = paintedImage(&wheel);
     QVERIFY(red != black);
-    bool anyRed = false;
-    for (int y = 0; y < red.height() && !anyRed; ++y)
-        for (int x = 0; x < red.width() && !anyRed; ++x)
-            anyRed = qRed(red.pixel(x, y)) > 2 * qGreen(red.pixel(x, y)) + 64;
-    QVERIFY(anyRed);
+    QVERIFY(hasPixel(red, [](QRgb pixel) { return qRed(pixel) > 2 * qGreen(pixel) + 64; }));
 
     palette.setColor(QPalette::WindowText, Qt::black);
     wheel.setPalette(palette);
-    QCOMPARE(wheel.grab().toImage(), black);
+    QCOMPARE(paintedImage(&wheel), black);
 }
 
 void TestWindow1::wheelSteps_data()
@@ -303,11 +384,11 @@ void TestWindow1::wheelSteps()
     wheel.resize(wheel.sizeHint());
     wheel.setVisible(visible);
     wheel.setTurning(turning);
-    const QImage first = wheel.grab().toImage();
+    const QImage first = paintedImage(&wheel);
     for (int i = 0; i < steps; ++i)
         wheel.step();
     QCOMPARE(wheel.leadingSpoke(), leadingSpoke);
-    QCOMPARE(wheel.grab().toImage() == first, leadingSpoke == 0);
+    QCOMPARE(paintedImage(&wheel) == first, leadingSpoke == 0);
     // Time alone turns nothing: the wheel has no clock of its own.
     QTest::qWait(200);
     QCOMPARE(wheel.leadingSpoke(), leadingSpoke);
@@ -387,9 +468,10 @@ void TestWindow1::onePaintPerTick()
     QCoreApplication::processEvents();
 
     const int first = m_capture->samples;
-    auto recorder = std::make_unique<RepaintRecorder>(m_window.get(), m_capture);
+    const SolidCapture *capture = m_capture;
+    auto recorder = std::make_unique<RepaintRecorder>(m_window.get(), [capture] { return capture->samples; });
     QTest::qWait(1000);
-    const QList<int> seen = recorder->repaintsAtSample;
+    const QList<int> seen = recorder->repaintStamps;
     const QRegion painted = recorder->painted;
     const int last = m_capture->samples;
     recorder.reset();
@@ -451,9 +533,9 @@ void TestWindow1::failureLine()
     QCOMPARE(button->text(), u"Stop"_s);
     QVERIFY(wheel->isVisible());
     QVERIFY(!wheel->isSpinning());
-    const QImage still = wheel->grab().toImage();
+    const QImage still = paintedImage(wheel);
     QTest::qWait(300);
-    QCOMPARE(wheel->grab().toImage(), still);
+    QCOMPARE(paintedImage(wheel), still);
 
     // The next good sample clears it all.
     m_capture->failing = false;
@@ -599,17 +681,15 @@ void TestWindow1::editItemsFollowFocusedEditor()
 // Hiding and showing the window again is no second opening: one keep-awake command per window.
 void TestWindow1::openingRunsOnce()
 {
-    const auto starts = [this] {
-        QFile log(m_bin.filePath(u"starts"_s));
-        return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : qsizetype(0);
-    };
-    QTRY_COMPARE(starts(), 1);
+    QTRY_COMPARE(keepAwakeStarts(), 1);
+    QCOMPARE(m_sender->prepared, 1);
     m_window->hide();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     // Long enough for a detached shell to start its command.
     QTest::qWait(1000);
-    QCOMPARE(starts(), 1);
+    QCOMPARE(keepAwakeStarts(), 1);
+    QCOMPARE(m_sender->prepared, 1);
 }
 
 QTEST_MAIN(TestWindow1)

@@ -1,7 +1,11 @@
+// The sampling cycle with the application's UDP sender, sending real datagrams inside private network
+// namespaces: what goes on the wire, the join, and the failures of a real network.
+
 #include "coloursampler.h"
 #include "constants.h"
 #include "fixedcolourcapture.h"
 #include "netnspair.h"
+#include "udpreportsender.h"
 #include "wireformat.h"
 
 #include <QtCore/qfile.h>
@@ -85,15 +89,14 @@ private Q_SLOTS:
         m_receiver = m_net->bindReceiver(Tintora::ReportPort);
         QVERIFY(m_receiver);
         connect(m_receiver.get(), &QUdpSocket::readyRead, this, &TestColourSampler::receivePending);
-        auto capture = std::make_unique<FixedColourCapture>();
-        m_capture = capture.get();
-        m_sampler = std::make_unique<ColourSampler>(std::move(capture));
-        m_sampler->prepareSocket();
+        createSampler();
     }
 
     void cleanup()
     {
+        m_ticker.reset();
         m_sampler.reset();
+        m_sender.reset();
         m_receiver.reset();
         m_received.clear();
         m_net.reset();
@@ -101,7 +104,7 @@ private Q_SLOTS:
 
     void socketIsPreparedForSharingAndMulticast()
     {
-        const QUdpSocket &socket = m_sampler->socket();
+        const QUdpSocket &socket = m_sender->socket();
         QCOMPARE(socket.state(), QAbstractSocket::BoundState);
         QCOMPARE(socket.localPort(), Tintora::ReportPort);
         const int fd = int(socket.socketDescriptor());
@@ -127,11 +130,11 @@ private Q_SLOTS:
 
     void twoIdenticalReportsPerTickToTheBroadcastAddress()
     {
-        QSignalSpy modes(m_sampler.get(), &ColourSampler::runningModeChanged);
+        QSignalSpy modes(m_sampler.get(), &ColourSampler::runningChanged);
         QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
-        m_sampler->Button_Start_Pressed();
+        press();
         QTRY_VERIFY_WITH_TIMEOUT(samples.size() >= 4, 2000);
-        m_sampler->Button_Start_Pressed();
+        press();
         QCOMPARE(modes.size(), 2);
         QCOMPARE(modes.at(0).at(0).toBool(), true);
         QCOMPARE(modes.at(1).at(0).toBool(), false);
@@ -157,15 +160,14 @@ private Q_SLOTS:
 
     void tickRestsWhileStoppedAfterTheJoin()
     {
-        // The tick is the sampler's own timer: every tick that runs is one timeout.
-        auto *timer = m_sampler->findChild<QTimer *>();
-        QVERIFY(timer);
-        QSignalSpy ticks(timer, &QTimer::timeout);
+        // The ticks come as the window gives them: every tick that runs is one timeout.
+        QSignalSpy ticks(m_ticker.get(), &QTimer::timeout);
         QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
 
-        // The first tick joins; stopped and joined, the timer stops with it and no tick follows.
+        // The first tick joins; stopped and joined, no tick has work left and none follows.
         QTRY_VERIFY(m_sampler->isJoined());
-        QVERIFY(!m_sampler->isTicking());
+        QVERIFY(!m_sampler->needsTicks());
+        QVERIFY(!m_ticker->isActive());
         ticks.clear();
         QTest::qWait(int(SeveralTicks.count()));
         QCOMPARE(ticks.size(), 0);
@@ -173,15 +175,15 @@ private Q_SLOTS:
         for (int round = 0; round < 2; ++round) {
             // Start samples at once and sends its pair of reports, then the tick runs at its pace.
             const int receivedBefore = int(m_received.size());
-            m_sampler->Button_Start_Pressed();
+            press();
             QCOMPARE(samples.size(), 1);
-            QVERIFY(m_sampler->isTicking());
+            QVERIFY(m_sampler->needsTicks());
             QTRY_COMPARE(m_received.size(), receivedBefore + 2);
             QTRY_VERIFY(ticks.size() >= 3);
 
             // Stop rests the timer at once: no tick, no sample, no report.
-            m_sampler->Button_Start_Pressed();
-            QVERIFY(!m_sampler->isTicking());
+            press();
+            QVERIFY(!m_sampler->needsTicks());
             receivePending();
             const int sampled = int(samples.size());
             const int received = int(m_received.size());
@@ -198,22 +200,19 @@ private Q_SLOTS:
     void joinIsRetriedEveryTickUntilItSucceeds()
     {
         // Without a route to the group the kernel refuses the join.
-        m_sampler.reset();
         QVERIFY(m_net->senderIp({ u"route"_s, u"del"_s, u"default"_s }));
-        auto capture = std::make_unique<FixedColourCapture>();
-        m_sampler = std::make_unique<ColourSampler>(std::move(capture));
-        m_sampler->prepareSocket();
+        createSampler();
         QSignalSpy joins(m_sampler.get(), &ColourSampler::joinAttempted);
         QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
 
         // Switched off, the tick goes on for the join's sake.
         QTest::qWait(int(SeveralTicks.count()));
         QVERIFY(joins.size() >= 4);
-        QVERIFY(m_sampler->isTicking());
+        QVERIFY(m_sampler->needsTicks());
         QCOMPARE(samples.size(), 0);
         joins.clear();
 
-        m_sampler->Button_Start_Pressed();
+        press();
         QTest::qWait(int(SeveralTicks.count()));
         QVERIFY(joins.size() >= 4);
         for (const QList<QVariant> &attempt : joins)
@@ -229,14 +228,14 @@ private Q_SLOTS:
 
         // Never again once joined, whatever the run state does.
         const int attempts = joins.size();
-        m_sampler->Button_Start_Pressed();
+        press();
         QTest::qWait(int(SeveralTicks.count()));
         // Stopped and joined: the tick rests.
-        QVERIFY(!m_sampler->isTicking());
-        m_sampler->Button_Start_Pressed();
+        QVERIFY(!m_sampler->needsTicks());
+        press();
         QTest::qWait(int(SeveralTicks.count()));
         QCOMPARE(joins.size(), attempts);
-        QVERIFY(m_sampler->isTicking());
+        QVERIFY(m_sampler->needsTicks());
     }
 
     void failuresSkipTicksAndAreReportedOnce_data()
@@ -260,7 +259,7 @@ private Q_SLOTS:
         QFETCH(QString, recovery);
         const QString device = m_net->senderDevice();
 
-        m_sampler->Button_Start_Pressed();
+        press();
         QTRY_VERIFY(m_received.size() >= 2);
 
         // Every tick so far sent both its reports; a failed tick must not add any.
@@ -324,7 +323,7 @@ private Q_SLOTS:
         QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot sample the screen"_s));
         m_capture->failing = true;
-        m_sampler->Button_Start_Pressed();
+        press();
 
         // The window hears of every failed tick, with the reason in plain words; nothing goes out.
         QTRY_VERIFY(failures.size() >= 3);
@@ -342,8 +341,8 @@ private Q_SLOTS:
 
     void inboundFloodChangesNothing()
     {
-        QSignalSpy reads(&m_sampler->socket(), &QUdpSocket::readyRead);
-        m_sampler->Button_Start_Pressed();
+        QSignalSpy reads(&m_sender->socket(), &QUdpSocket::readyRead);
+        press();
         QTRY_VERIFY(m_received.size() >= 2);
 
         // Another host hammers the report port for a second.
@@ -380,6 +379,41 @@ private Q_SLOTS:
     }
 
 private:
+    // A sampler with the application's sender, prepared as the window prepares it on opening, and ticks
+    // at the sampling period as the window gives them: while a tick has work.
+    void createSampler()
+    {
+        m_ticker.reset();
+        m_sampler.reset();
+        m_sender = std::make_unique<UdpReportSender>();
+        auto capture = std::make_unique<FixedColourCapture>();
+        m_capture = capture.get();
+        m_sampler = std::make_unique<ColourSampler>(std::move(capture), *m_sender);
+        m_sender->prepare();
+        m_ticker = std::make_unique<QTimer>();
+        m_ticker->setTimerType(Qt::PreciseTimer);
+        m_ticker->setInterval(Tintora::SamplingPeriod);
+        connect(m_ticker.get(), &QTimer::timeout, this, &TestColourSampler::tick);
+        m_ticker->start();
+    }
+    void tick()
+    {
+        m_sampler->tick();
+        if (!m_sampler->needsTicks())
+            m_ticker->stop();
+    }
+    // Start or Stop, as the window's button does it: switched on, the first tick comes at once.
+    void press()
+    {
+        m_sampler->setRunning(!m_sampler->isRunning());
+        if (m_sampler->isRunning()) {
+            m_ticker->start();
+            tick();
+        } else if (!m_sampler->needsTicks()) {
+            m_ticker->stop();
+        }
+    }
+
     void receivePending()
     {
         while (m_receiver->hasPendingDatagrams())
@@ -390,7 +424,9 @@ private:
     std::unique_ptr<QUdpSocket> m_receiver;
     QList<QNetworkDatagram> m_received;
     FixedColourCapture *m_capture = nullptr;
+    std::unique_ptr<UdpReportSender> m_sender;
     std::unique_ptr<ColourSampler> m_sampler;
+    std::unique_ptr<QTimer> m_ticker;
 };
 
 QTEST_GUILESS_MAIN(TestColourSampler)

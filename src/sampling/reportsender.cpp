@@ -1,0 +1,7 @@
+#include "reportsender.h"
+
+namespace Tintora {
+
+ReportSender::~ReportSender() = default;
+
+} // namespace Tintora

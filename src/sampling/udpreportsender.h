@@ -1,0 +1,38 @@
+#pragma once
+
+#include "broadcastaddresslookup.h"
+#include "failurestreak.h"
+#include "reportsender.h"
+
+#include <QtNetwork/qudpsocket.h>
+
+namespace Tintora {
+
+// The report sender of the application: a UDP socket bound to the report port (shared with local
+// listeners), a member of the multicast group once a join succeeds, that sends each report to the
+// broadcast address of the network carrying the default route. Failures are logged once per run.
+class UdpReportSender final : public ReportSender
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UdpReportSender)
+
+public:
+    explicit UdpReportSender(QObject *parent = nullptr);
+    ~UdpReportSender() override;
+
+    const QUdpSocket &socket() const { return m_socket; }
+
+    // Binds the socket to the report port, sharing it with local listeners.
+    void prepare() override;
+    bool joinGroup() override;
+    bool send(const QByteArray &report) override;
+
+private:
+    QUdpSocket m_socket;
+    BroadcastAddressLookup m_destination;
+
+    FailureStreak m_destinationFailures;
+    FailureStreak m_sendFailures;
+};
+
+} // namespace Tintora
