@@ -208,9 +208,9 @@ ForwardTargetParse parseForwardTarget(const QString &text)
     if (!text.contains(u"://"_s))
         return failure(
             u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N, mqtt://HOST/TOPIC, "
-            "mqtts://HOST/TOPIC, hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID, sacn://[HOST]?universe=U&channels=N "
-            "or artnet://HOST?universe=U&channels=N"_s
-                .arg(shown));
+            "mqtts://HOST/TOPIC, hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID, "
+            "sacn://[HOST]?universe=U&channels=N "
+            "or artnet://HOST?universe=U&channels=N"_s.arg(shown));
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return failure(u"%1 is not a valid URL: %2"_s.arg(shown, url.errorString()));
