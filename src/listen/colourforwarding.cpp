@@ -2,10 +2,10 @@
 
 #include "artnetpacket.h"
 #include "ddppacket.h"
-#include "huelightsender.h"
 #include "dmxlayout.h"
 #include "dmxlightsender.h"
 #include "forwardconstants.h"
+#include "huelightsender.h"
 #include "mqttbackend.h"
 #include "sacnpacket.h"
 #include "sacnstream.h"
