@@ -177,8 +177,21 @@ void Window1::Button_Start_Pressed()
 
 void Window1::Timer_Update_Action()
 {
-    m_sampler.tick();
+    if (!m_sampler.isJoined())
+        JoinMulticastGroup();
+    if (m_sampler.isRunning())
+        GrabScreen();
     restIfIdle();
+}
+
+void Window1::JoinMulticastGroup()
+{
+    m_sampler.joinGroup();
+}
+
+void Window1::GrabScreen()
+{
+    m_sampler.sample();
 }
 
 void Window1::restIfIdle()

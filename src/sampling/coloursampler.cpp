@@ -29,21 +29,26 @@ void ColourSampler::setRunning(bool running)
 
 void ColourSampler::tick()
 {
-    // The previous report goes out whole before the next sample: its copies stay a pair on the wire.
-    if (m_copiesLeft > 0) {
-        m_tickDue = true;
-        return;
-    }
-    if (!m_joined) {
-        m_joined = m_sender.joinGroup();
-        Q_EMIT joinAttempted(m_joined);
-    }
+    if (!m_joined)
+        joinGroup();
     if (m_running)
         sample();
 }
 
+bool ColourSampler::joinGroup()
+{
+    m_joined = m_sender.joinGroup();
+    Q_EMIT joinAttempted(m_joined);
+    return m_joined;
+}
+
 void ColourSampler::sample()
 {
+    // The previous report goes out whole before the next sample: its copies stay a pair on the wire.
+    if (m_copiesLeft > 0) {
+        m_sampleDue = true;
+        return;
+    }
     const std::optional<QRgb> colour = m_capture->sampleMainScreen();
     if (!colour) {
         if (m_captureFailures.failed())
@@ -78,9 +83,10 @@ void ColourSampler::sendPendingCopies()
             m_awaitingCompletion = false;
     }
     m_sending = false;
-    if (m_copiesLeft == 0 && m_tickDue) {
-        m_tickDue = false;
-        tick();
+    if (m_copiesLeft == 0 && m_sampleDue) {
+        m_sampleDue = false;
+        if (m_running)
+            sample();
     }
 }
 

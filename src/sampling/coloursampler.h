@@ -35,9 +35,13 @@ public:
 
     // Switches sampling on or off; the next tick follows the new state.
     void setRunning(bool running);
-    // One tick of the cycle. One that falls due while the previous tick's report still waits to be
-    // handed over runs as soon as it has been.
+    // One tick of the cycle: joinGroup() while not joined, then sample() while running.
     void tick();
+    // Joins the multicast group through the sender; returns, and keeps, the outcome.
+    bool joinGroup();
+    // Samples the screen and hands the colour to the sender as a report, twice. A sample that falls due
+    // while the previous report still waits to be handed over is taken as soon as it has been.
+    void sample();
 
 Q_SIGNALS:
     void runningChanged(bool running);
@@ -49,7 +53,6 @@ Q_SIGNALS:
     void joinAttempted(bool joined);
 
 private:
-    void sample();
     // Hands over the copies still to go, each once the one before has completed.
     void sendPendingCopies();
     void completeSend();
@@ -63,8 +66,8 @@ private:
     int m_copiesLeft = 0;
     // Guards sendPendingCopies() against a completion reported from inside send().
     bool m_sending = false;
-    // A tick fell due while copies were left; it runs once they have been handed over.
-    bool m_tickDue = false;
+    // A sample fell due while copies were left; it is taken once they have been handed over.
+    bool m_sampleDue = false;
 
     std::unique_ptr<ScreenCapture> m_capture;
     ReportSender &m_sender;
