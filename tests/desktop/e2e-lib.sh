@@ -21,3 +21,16 @@ wait_exit() { # pid of a child; sets exit_status, failing after 10 s
     wait_for_exit "$1" 10 || exit_status=$?
     [ "$exit_status" -ne 124 ] || fail "Tintora did not end"
 }
+
+# Drags a window by the middle of its title bar, as a user does, in small steps so that every window
+# manager follows, until its content's top left corner is at TO_X,TO_Y.
+drag_by_title_bar() { # content x y width, title bar height, to_x to_y
+    local x=$1 y=$2 w=$3 title=$4 to_x=$5 to_y=$6
+    local drag_x=$((x + w / 2)) drag_y=$((y - title / 2)) step
+    xdotool mousemove --sync "$drag_x" "$drag_y" mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove --sync $((drag_x + (to_x - x) * step / 8)) $((drag_y + (to_y - y) * step / 8))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+}

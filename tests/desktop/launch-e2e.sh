@@ -132,14 +132,7 @@ check "a tick every 125 ms, not two (median $median ms)" \
 # The remembered place: dragged by its title bar, found there at the next start.
 read -r x y w h <<<"$(geometry)"
 frame_t=$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | cut -d, -f3 | tr -d ' ')
-drag_x=$((x + w / 2))
-drag_y=$((y - frame_t / 2))
-xdotool mousemove --sync "$drag_x" "$drag_y" mousedown 1
-for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --sync $((drag_x + (40 - x) * step / 8)) $((drag_y + (60 - y) * step / 8))
-    sleep 0.05
-done
-xdotool mouseup 1
+drag_by_title_bar "$x" "$y" "$w" "$frame_t" 40 60
 for _ in $(seq 30); do
     read -r x y _ _ <<<"$(geometry)"
     [ "$x,$y" = 40,60 ] && break

@@ -146,14 +146,7 @@ check "centred on the screen (at $x,$y)" test $((2 * x + w - 1280)) -ge -2 -a $(
     -a $((2 * y + h - 1024)) -ge -2 -a $((2 * y + h - 1024)) -le 2
 
 # The user drags the window by its title bar off the centre, so that the pattern is what gets sampled.
-drag_x=$((x + w / 2))
-drag_y=$((y - frame_t / 2))
-xdotool mousemove --sync "$drag_x" "$drag_y" mousedown 1
-for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --sync $((drag_x + (40 - x) * step / 8)) $((drag_y + (60 - y) * step / 8))
-    sleep 0.05
-done
-xdotool mouseup 1
+drag_by_title_bar "$x" "$y" "$w" "$frame_t" 40 60
 xdotool mousemove --sync 1200 1000
 for _ in $(seq 30); do
     read -r x y w h <<<"$(geometry "$wid")"
