@@ -34,6 +34,8 @@ struct Producer
     int width = 0;
     int height = 0;
     bool announced = false;
+    // The whole picture, painted once a consumer has started.
+    spa_source *firstFrame = nullptr;
     // Both pictures are drawn once; each frame copies one, so even a sanitizer build keeps up.
     std::array<std::vector<uint8_t>, 2> pictures;
     std::size_t shown = 0;
@@ -89,9 +91,13 @@ void onStateChanged(void *data, pw_stream_state, pw_stream_state state, const ch
         std::fflush(stdout);
     }
     // A consumer has started: it gets the whole picture once, as a compositor damages the whole
-    // output when a cast starts.
-    if (state == PW_STREAM_STATE_STREAMING)
-        pw_stream_trigger_process(self->stream);
+    // output when a cast starts. Like mutter, on its next paint (a 60 Hz frame later), not inside the
+    // state change: a cycle driven from here can run before the consumer's side of the link takes part,
+    // and that frame never reaches it (on a busy machine, four runs in ten).
+    if (state == PW_STREAM_STATE_STREAMING) {
+        timespec nextPaint { 0, 16'000'000 };
+        pw_loop_update_timer(pw_main_loop_get_loop(self->loop), self->firstFrame, &nextPaint, nullptr, false);
+    }
 }
 
 void onParamChanged(void *data, uint32_t id, const spa_pod *param)
@@ -174,6 +180,9 @@ int main(int argc, char *argv[])
     }
     // The producer drives the graph, as a compositor's screen-cast node does.
     pw_loop *loop = pw_main_loop_get_loop(producer.loop);
+    producer.firstFrame = pw_loop_add_timer(
+        loop, [](void *data, uint64_t) { pw_stream_trigger_process(static_cast<Producer *>(data)->stream); },
+        &producer);
     pw_loop_add_signal(
         loop, SIGUSR1,
         [](void *data, int) {
