@@ -93,17 +93,33 @@ MqttLightSender::MqttLightSender(const ForwardTarget &target, bool haDiscovery, 
 
 MqttLightSender::~MqttLightSender()
 {
+    destroyClient();
+    releaseLibrary();
+}
+
+void MqttLightSender::destroyClient()
+{
+    if (!m_client) {
+        if (m_connector.joinable())
+            m_connector.join();
+        return;
+    }
+    // Disconnecting first makes the loop thread leave, even from a wait before reconnecting, and a
+    // connected client says goodbye to the broker on its way out.
+    const bool connected = m_connected;
+    mosquitto_disconnect(m_client);
     // A first connect over TLS may still be resolving the name: it ends before the client goes.
     if (m_connector.joinable())
         m_connector.join();
-    if (m_client) {
-        // Disconnecting first makes the loop thread leave, even from a wait before reconnecting.
-        mosquitto_disconnect(m_client);
-        if (m_loopRunning)
-            mosquitto_loop_stop(m_client, false);
-        mosquitto_destroy(m_client);
+    if (m_loopRunning) {
+        // A reconnect of the loop thread's own that fails just then marks the client as new again, and
+        // the thread goes on reconnecting for good instead of leaving (a hang seen on a busy machine).
+        // A client that is not connected has nothing left to send: its thread is cancelled.
+        mosquitto_loop_stop(m_client, !connected);
+        m_loopRunning = false;
     }
-    releaseLibrary();
+    mosquitto_destroy(m_client);
+    m_client = nullptr;
 }
 
 void MqttLightSender::start()
@@ -239,17 +255,9 @@ void MqttLightSender::reconnectAfterTlsFailure()
 {
     if (m_connected)
         return;
-    // Whatever is left of the last try ends first: the loop thread leaves once disconnected. A client
-    // that was told to disconnect would make a new loop thread leave at once: a fresh one takes over.
-    mosquitto_disconnect(m_client);
-    if (m_connector.joinable())
-        m_connector.join();
-    if (m_loopRunning) {
-        mosquitto_loop_stop(m_client, false);
-        m_loopRunning = false;
-    }
-    mosquitto_destroy(m_client);
-    m_client = nullptr;
+    // Whatever is left of the last try ends first. A client that was told to disconnect would make a new
+    // loop thread leave at once: a fresh one takes over.
+    destroyClient();
     if (createClient())
         connectTo(QHostAddress());
 }

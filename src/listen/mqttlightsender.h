@@ -42,6 +42,7 @@ private:
     void connectTo(const QHostAddress &address);
     void tlsFailed(const QString &reason);
     void reconnectAfterTlsFailure();
+    void destroyClient();
     void connected(int result);
     void disconnected(const QString &reason);
 
