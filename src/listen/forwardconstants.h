@@ -180,6 +180,8 @@ inline constexpr int MqttQos = 0;
 inline constexpr int MqttKeepAliveSeconds = 30;
 inline constexpr unsigned MqttReconnectDelaySeconds = 1;
 inline constexpr unsigned MqttReconnectDelayMaxSeconds = 8;
+// While a client's loop thread is being stopped, the disconnect is repeated this often until it leaves.
+inline constexpr std::chrono::milliseconds MqttStopRepeat { 50 };
 // Home Assistant reads discovery configs under this prefix by default; they are retained, so that Home
 // Assistant finds them whenever it (re)starts.
 inline constexpr char HaDiscoveryPrefix[] = "homeassistant";

@@ -12,6 +12,7 @@
 #include <mosquitto.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
@@ -106,16 +107,26 @@ void MqttLightSender::destroyClient()
     }
     // Disconnecting first makes the loop thread leave, even from a wait before reconnecting, and a
     // connected client says goodbye to the broker on its way out.
-    const bool connected = m_connected;
     mosquitto_disconnect(m_client);
     // A first connect over TLS may still be resolving the name: it ends before the client goes.
     if (m_connector.joinable())
         m_connector.join();
     if (m_loopRunning) {
-        // A reconnect of the loop thread's own that fails just then marks the client as new again, and
-        // the thread goes on reconnecting for good instead of leaving (a hang seen on a busy machine).
-        // A client that is not connected has nothing left to send: its thread is cancelled.
-        mosquitto_loop_stop(m_client, !connected);
+        // A reconnect of the loop thread's own that fails just after the disconnect marks the client as
+        // new again, and the thread would go on reconnecting for good instead of leaving (a hang seen on
+        // a busy machine). So the disconnect is repeated until it has left: at most one reconnect delay
+        // later. Cancelling the thread instead would lose what it holds in the middle of a packet.
+        std::atomic<bool> left { false };
+        std::thread repeater([this, &left] {
+            while (!left) {
+                std::this_thread::sleep_for(MqttStopRepeat);
+                if (!left)
+                    mosquitto_disconnect(m_client);
+            }
+        });
+        mosquitto_loop_stop(m_client, false);
+        left = true;
+        repeater.join();
         m_loopRunning = false;
     }
     mosquitto_destroy(m_client);
