@@ -16,6 +16,14 @@ build_packages=(
     libssl-dev
     libqt6widgets6 qt6-qpa-plugins qt6-wayland libqt6svg6
 )
+# Where releases name a package differently: from Debian 13 on, Qt's SVG icon engine and image plugin
+# are in qt6-svg-plugins, no longer in libqt6svg6. A release without a number (testing, unstable)
+# takes the newest names.
+release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-}")
+case $release in
+12) ;;
+*) build_packages+=(qt6-svg-plugins) ;;
+esac
 
 # The demonstration of scripts/run.sh where there is no display: a virtual X server with a window
 # manager, X tools, and network namespaces. The test suite needs all of it too.

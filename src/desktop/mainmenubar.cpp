@@ -2,6 +2,7 @@
 
 #include "desktopconstants.h"
 
+#include <QtCore/qpointer.h>
 #include <QtGui/qclipboard.h>
 #include <QtGui/qkeysequence.h>
 #include <QtGui/qtextcursor.h>

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
 using Tintora::SignalWatcher;
 
 namespace {
@@ -48,7 +49,7 @@ private Q_SLOTS:
     void unknownSignalLeavesDefaults()
     {
         SignalWatcher watcher;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot handle signal"_qs));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot handle signal"_s));
         // SIGKILL cannot be caught; SIGUSR1 before it must be given back.
         QVERIFY(!watcher.watch({ SIGUSR1, SIGKILL }));
         QVERIFY(hasDefaultHandler(SIGUSR1));
@@ -71,8 +72,8 @@ private Q_SLOTS:
         QCOMPARE(setrlimit(RLIMIT_NOFILE, &tight), 0);
 
         SignalWatcher watcher;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot create the signal pipe"_qs));
-        QTest::failOnWarning(QRegularExpression(u"QSocketNotifier"_qs));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot create the signal pipe"_s));
+        QTest::failOnWarning(QRegularExpression(u"QSocketNotifier"_s));
         const bool watching = watcher.watch({ SIGUSR1 });
         QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
         QVERIFY(!watching);
