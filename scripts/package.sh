@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh --package
 scripts/build.sh default >&2
 (cd build/default && cpack -G DEB >&2)
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' build/default/CPackConfig.cmake)
+version=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_VERSION "\(.*\)")$/\1/p' build/default/CPackConfig.cmake)
 deb=build/default/tintora_${version}_$(dpkg --print-architecture).deb
 test -f "$deb"
 echo "$deb"
