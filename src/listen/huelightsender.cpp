@@ -131,9 +131,11 @@ void HueLightSender::openStream(const QHostAddress &address)
     // Connected, so that the kernel reports a refusal (ICMP port unreachable) as an error; queued, so
     // that the error is still there when the socket's wake-up comes to datagramsArrived().
     m_socket->connectToHost(address, HueStreamPort);
-    if (!queueSocketErrors(int(m_socket->socketDescriptor()), address))
+    if (!queueSocketErrors(int(m_socket->socketDescriptor()), address)) {
+        const int error = errno;
         qCDebug(lcForward, "%s: no error queue on the stream's socket: %s", qPrintable(name()),
-                std::strerror(errno));
+                std::strerror(error));
+    }
     connect(m_socket.get(), &QUdpSocket::readyRead, this, &HueLightSender::datagramsArrived);
     connect(m_socket.get(), &QUdpSocket::errorOccurred, this,
             [this] { failed(u"the stream to the bridge failed: %1"_s.arg(m_socket->errorString())); });
