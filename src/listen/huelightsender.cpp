@@ -3,6 +3,7 @@
 #include "forwardconstants.h"
 #include "forwardlog.h"
 #include "huestreammessage.h"
+#include "udpsocket.h"
 
 #include <QtCore/qeventloop.h>
 #include <QtCore/qjsonarray.h>
@@ -15,6 +16,8 @@
 #include <QtNetwork/qudpsocket.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +28,16 @@ namespace {
 QJsonObject firstData(const QJsonDocument &json)
 {
     return json.object().value(u"data"_s).toArray().first().toObject();
+}
+
+// `error`: what the kernel was told (by ICMP) of the stream's datagrams.
+QString streamFailure(int error)
+{
+    if (error == ECONNREFUSED) // port unreachable: nothing takes the stream
+        return u"the stream to the bridge failed: its datagrams are refused (is the bridge there, and does "
+               u"it "
+               "still stream this configuration?)"_s;
+    return u"the stream to the bridge failed: %1"_s.arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 } // namespace
@@ -115,8 +128,14 @@ void HueLightSender::openStream(const QHostAddress &address)
 {
     m_state = State::Handshaking;
     m_socket = std::make_unique<QUdpSocket>();
-    // Connected, so that the kernel reports a refusal (ICMP port unreachable) as an error.
+    // Connected, so that the kernel reports a refusal (ICMP port unreachable) as an error; queued, so
+    // that the error is still there when the socket's wake-up comes to datagramsArrived().
     m_socket->connectToHost(address, HueStreamPort);
+    if (!queueSocketErrors(int(m_socket->socketDescriptor()), address)) {
+        const int error = errno;
+        qCDebug(lcForward, "%s: no error queue on the stream's socket: %s", qPrintable(name()),
+                std::strerror(error));
+    }
     connect(m_socket.get(), &QUdpSocket::readyRead, this, &HueLightSender::datagramsArrived);
     connect(m_socket.get(), &QUdpSocket::errorOccurred, this,
             [this] { failed(u"the stream to the bridge failed: %1"_s.arg(m_socket->errorString())); });
@@ -148,6 +167,11 @@ void HueLightSender::pskRequired(QSslPreSharedKeyAuthenticator *authenticator)
 
 void HueLightSender::datagramsArrived()
 {
+    // An ICMP error wakes the socket too, with nothing to read.
+    if (const int error = m_socket ? takeQueuedError(int(m_socket->socketDescriptor())) : 0) {
+        failed(streamFailure(error));
+        return;
+    }
     while (m_socket && m_socket->hasPendingDatagrams()) {
         QByteArray datagram(std::max<qint64>(m_socket->pendingDatagramSize(), 0), Qt::Uninitialized);
         const qint64 size = m_socket->readDatagram(datagram.data(), datagram.size());
@@ -222,9 +246,9 @@ bool HueLightSender::write(const ForwardColour &colour)
 {
     const QByteArray message = hueStreamMessage(m_configurationId, m_sequence++, m_channels, colour);
     if (m_dtls->writeDatagramEncrypted(m_socket.get(), message) < 0) {
-        // Mostly a refusal the kernel was told of (ICMP port unreachable): nothing takes the stream.
-        failed(u"the stream to the bridge failed: its datagrams are refused (is the bridge there, and does "
-               "it still stream this configuration?)"_s);
+        // Mostly an ICMP error whose wake-up has not come yet: a refusal when the queue has none.
+        const int error = takeQueuedError(int(m_socket->socketDescriptor()));
+        failed(streamFailure(error ? error : ECONNREFUSED));
         return false;
     }
     return true;

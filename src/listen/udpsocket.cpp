@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -40,6 +41,39 @@ FileDescriptor connectedUdpSocket(const QHostAddress &address, quint16 port, QSt
         return FileDescriptor();
     }
     return socket;
+}
+
+bool queueSocketErrors(int socket, const QHostAddress &address)
+{
+    const int on = 1;
+    if (address.protocol() == QAbstractSocket::IPv6Protocol)
+        return ::setsockopt(socket, IPPROTO_IPV6, IPV6_RECVERR, &on, sizeof on) == 0;
+    return ::setsockopt(socket, IPPROTO_IP, IP_RECVERR, &on, sizeof on) == 0;
+}
+
+int takeQueuedError(int socket)
+{
+    int first = 0;
+    for (;;) {
+        alignas(cmsghdr) char control[512];
+        msghdr message {};
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        if (::recvmsg(socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0)
+            return first;
+        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            const bool error = (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_RECVERR) ||
+                (header->cmsg_level == IPPROTO_IPV6 && header->cmsg_type == IPV6_RECVERR);
+            if (!error)
+                continue;
+            sock_extended_err extended;
+            std::memcpy(&extended, CMSG_DATA(header), sizeof extended);
+            const bool icmp =
+                extended.ee_origin == SO_EE_ORIGIN_ICMP || extended.ee_origin == SO_EE_ORIGIN_ICMP6;
+            if (icmp && first == 0)
+                first = int(extended.ee_errno);
+        }
+    }
 }
 
 } // namespace Tintora

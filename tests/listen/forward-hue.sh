@@ -11,7 +11,8 @@
 #                 order; HueStream v2 messages with every colour in order, 20 to 50 a second while the
 #                 colour changes, a keep-alive each second while it stands still; the handshake used
 #                 PSK-AES128-GCM-SHA256 and ended with a close
-#   lost stream   the stream port goes away and comes back: one warning, then streaming again
+#   lost stream   the stream port goes away and comes back: one warning, given while the port is gone
+#                 (the kernel's refusals), then streaming again
 #   wrong key     the handshake fails (the server drops what it cannot decrypt, so the client sees
 #                 silence): one clear warning, tried again, no message reaches the server
 #   wrong bridge  a certificate from the same CA with the same name, but not the one pinned: one
@@ -193,6 +194,9 @@ handshakes_reach 2
 kill "$stream_pid"
 wait "$stream_pid" 2>/dev/null
 send $(for i in $(seq 24); do printf '%d,1,2 ' "$i"; done)
+# Noticed while the port is gone: the refusals say so. (A client that went on streaming would also hold
+# the new server in its handshake with its stale records.)
+wait_for "the warning for the lost stream" grep -q "$target.*the stream to the bridge failed" "$work/lost.err"
 start_stream_server "$clientkey"
 # 10 s: tries come 1, 2, 4 s apart, and one of them must find the port back.
 send $(for i in $(seq 80); do printf '%d,3,4 ' "$i"; done)
