@@ -6,7 +6,9 @@ precompiled Qt headers, with the flags of a configured and built tree. A file th
 include it does not make fails here, even where the Qt version at hand happens to pull it in through
 another header; run it against the newest Qt the project supports.
 
-    scripts/check-includes.py [BUILD_DIR]     (default build/default)
+    scripts/check-includes.py [BUILD_DIR [PATH...]]    (default build/default; PATHs limit the check)
+
+A header that no source file includes is not checked on its own.
 """
 
 import concurrent.futures
@@ -47,29 +49,38 @@ def main():
         sys.exit(f"{database} is missing: configure and build that tree first")
     entries = json.loads(database.read_text())
 
-    checks = []  # (what, compiler, flags, directory)
-    flags_by_dir = {}
+    checks = []  # (what, compiler, flags, directory, input)
+    sources = []  # (source, compiler, flags, directory)
     for entry in entries:
         source = pathlib.Path(entry["directory"], entry["file"]).resolve()
         # Files that the build generates (moc's, the precompiled headers') are not ours to check.
         if build in source.parents or top not in source.parents:
             continue
         compiler, flags = check_flags(entry["command"])
-        checks.append((source, compiler, flags + ["-fsyntax-only", str(source)], entry["directory"]))
-        flags_by_dir.setdefault(source.parent, (compiler, flags, entry["directory"]))
+        sources.append((source, compiler, flags, entry["directory"]))
+        checks.append((source, compiler, flags + ["-fsyntax-only", str(source)], entry["directory"], None))
 
-    # Each header with the flags of a source file beside it: its own include paths and macros.
+    # Each header as the only include of an otherwise empty file, with the flags of a source file that
+    # includes it (its target's include paths and macros), one beside it if there is one.
     for header in sorted(top.glob("src/**/*.h")) + sorted(top.glob("tests/**/*.h")):
-        owner = next((flags_by_dir[d] for d in [header.parent, *header.parents] if d in flags_by_dir), None)
-        if owner is None:
+        line = f'#include "{header.name}"'
+        users = [s for s in sources if line in s[0].read_text(errors="replace")]
+        users.sort(key=lambda s: s[0].parent != header.parent)
+        if not users:
             continue
-        compiler, flags, directory = owner
-        checks.append((header, compiler, flags + ["-x", "c++", "-fsyntax-only", str(header)], directory))
+        _, compiler, flags, directory = users[0]
+        stub = f'#include "{header}"\n'
+        checks.append((header, compiler, flags + ["-x", "c++", "-fsyntax-only", "-"], directory, stub))
 
     def run(check):
-        what, compiler, flags, directory = check
-        result = subprocess.run([compiler, *flags], cwd=directory, capture_output=True, text=True)
+        what, compiler, flags, directory, stdin = check
+        result = subprocess.run([compiler, *flags], cwd=directory, input=stdin or "", capture_output=True,
+                                text=True)
         return what, result.returncode, result.stderr
+
+    only = [(top / path).resolve() for path in sys.argv[2:]]
+    if only:
+        checks = [c for c in checks if any(c[0] == p or p in c[0].parents for p in only)]
 
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
