@@ -10,6 +10,7 @@
 #include <QtCore/qjsonobject.h>
 #include <QtNetwork/qdtls.h>
 #include <QtNetwork/qhostinfo.h>
+#include <QtNetwork/qnetworkproxy.h>
 #include <QtNetwork/qsslcipher.h>
 #include <QtNetwork/qsslconfiguration.h>
 #include <QtNetwork/qsslpresharedkeyauthenticator.h>
@@ -128,6 +129,8 @@ void HueLightSender::openStream(const QHostAddress &address)
 {
     m_state = State::Handshaking;
     m_socket = std::make_unique<QUdpSocket>();
+    // The bridge is on the local network, as for its HTTPS requests: never through a proxy.
+    m_socket->setProxy(QNetworkProxy::NoProxy);
     // Connected, so that the kernel reports a refusal (ICMP port unreachable) as an error; queued, so
     // that the error is still there when the socket's wake-up comes to datagramsArrived().
     m_socket->connectToHost(address, HueStreamPort);

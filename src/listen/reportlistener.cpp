@@ -6,6 +6,7 @@
 
 #include <QtCore/qdatetime.h>
 #include <QtNetwork/qnetworkdatagram.h>
+#include <QtNetwork/qnetworkproxy.h>
 
 #ifdef Q_OS_LINUX
 #include <linux/sockios.h>
@@ -25,6 +26,9 @@ ReportListener::ReportListener(const ListenOptions &options, const ReportPrinter
     , m_deadline(this)
     , m_ticks(SameTickWindow)
 {
+    // Reports come from the local network, which no proxy stands in for; asking the system for one
+    // would also load its proxy library (and, on Debian 13, GIO's file system layer) for nothing.
+    m_socket.setProxy(QNetworkProxy::NoProxy);
     m_deadline.setSingleShot(true);
     m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_deadline, &QTimer::timeout, this, &ReportListener::finish);

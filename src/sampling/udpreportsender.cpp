@@ -5,6 +5,7 @@
 #include "wireformat.h"
 
 #include <QtCore/qvariant.h>
+#include <QtNetwork/qnetworkproxy.h>
 
 namespace Tintora {
 
@@ -12,6 +13,9 @@ UdpReportSender::UdpReportSender(QObject *parent)
     : ReportSender(parent)
     , m_socket(this)
 {
+    // Broadcasts stay on the local network, which no proxy can carry; asking the system for one would
+    // also load its proxy library (and, on Debian 13, GIO's file system layer) for nothing.
+    m_socket.setProxy(QNetworkProxy::NoProxy);
     // The socket reports each datagram as gone out as soon as the kernel has taken it, before
     // writeDatagram() returns; that report is the completion that paces the sends of a tick.
     connect(&m_socket, &QUdpSocket::bytesWritten, this, &ReportSender::sendComplete);

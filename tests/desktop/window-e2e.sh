@@ -217,7 +217,10 @@ check "two datagrams per tick" test $((sent % 2)) -eq 0
 check "every datagram is the report from port 8345 to the broadcast address" \
     test "$(grep -v '^listening$' "$work/rx.log" | sort -u)" = "$NETNS_TX_ADDR 8345 $NETNS_BROADCAST $report"
 kill -INT "$listen_pid"
-wait "$listen_pid" || fail "tintora-listen did not end cleanly"
+if ! wait "$listen_pid"; then
+    grep -v 'arrived at' "$work/listen.log" >&2 || true
+    fail "tintora-listen did not end cleanly"
+fi
 listened=$(grep -c '"blue":0,"from":"'"$NETNS_TX_ADDR"'","green":128,"port":8345,"red":255,' "$work/listen.json" || true)
 check "tintora-listen got every report ($listened)" test "$listened" -eq "$sent"
 if ! grep -q '"malformed":0,"reports":'"$sent"',.*"ticks":'"$((sent / 2))" "$work/listen.json"; then
