@@ -47,7 +47,7 @@ switch_on_over_screen() { # still|changing: that screen, the receiver, Tintora s
     pids+=($!)
     start_receiver "$work/rx.log"
     launch_tintora "$tintora"
-    wid=$(wait_for_window '^Tintora$')
+    wid=$(wait_for_tintora_window "$tintora_pid")
     sleep 0.5
     press_start "$wid"
     sleep 2

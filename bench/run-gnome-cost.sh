@@ -118,7 +118,7 @@ ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" TINTORA_CAPTURE=portal QT_Q
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$build/bin/tintora" >"$work/tintora.log" 2>&1 &
 tintora_pid=$!
 pids+=("$tintora_pid")
-wid=$(wait_for_window '^Tintora$')
+wid=$(wait_for_tintora_window "$tintora_pid")
 xdotool windowmove --sync "$wid" 20 20
 "$python" "$gnome/gnome_helper.py" press "$app_id" Start
 for _ in $(seq 200); do [ "$(wc -l <"$work/rx.log")" -ge 16 ] && break; sleep 0.1; done

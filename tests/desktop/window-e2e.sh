@@ -60,7 +60,7 @@ start_tintora() { # caffeinate log file; sets tintora_pid and wid
         "$tintora" &
     tintora_pid=$!
     pids+=("$tintora_pid")
-    wid=$(wait_for_window '^Tintora$')
+    wid=$(wait_for_tintora_window "$tintora_pid")
     sleep 0.5
 }
 
@@ -71,7 +71,7 @@ received() { grep -c -v '^listening$' "$work/rx.log" || true; }
 # The test pattern beneath Tintora and the receiver in the other namespace.
 "$probe" pattern "$pattern" &
 pids+=($!)
-pattern_wid=$(wait_for_window '^Tintora test pattern$')
+pattern_wid=$(wait_for_probe_window "$!")
 ip netns exec "$NETNS_RX" "$probe" receive 8345 >"$work/rx.log" &
 pids+=($!)
 # Tintora's own listener beside it, as a user would check the reports.

@@ -137,7 +137,7 @@ start_tintora() {
     # would drag it; on Wayland no client can move it, so it is covered by a new full-screen window
     # (there it does not stay above; on Xwayland it does, checked below).
     if [ "$mode" = xwayland ]; then
-        wid=$(wait_for_window '^Tintora$')
+        wid=$(wait_for_window "$tintora_pid" "$app_id")
         xdotool windowmove --sync "$wid" 20 20
     else
         sleep 1

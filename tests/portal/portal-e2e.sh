@@ -62,7 +62,7 @@ start_tintora() { # arguments...; sets tintora_pid, wid and the swatch's region
         >>"$work/tintora.log" 2>&1 &
     tintora_pid=$!
     pids+=("$tintora_pid")
-    wid=$(wait_for_window '^Tintora$')
+    wid=$(wait_for_tintora_window "$tintora_pid")
     xdotool windowactivate --sync "$wid"
     sleep 0.5
     local x y min_h
