@@ -36,7 +36,7 @@ launch_tintora() { # binary ($tintora, or another build's); sets tintora_pid; on
 }
 
 press_start() { # window id; moves the window off the sampled centre, then presses Start
-    xdotool windowmove --sync "$1" 0 0 2>/dev/null || xdotool windowmove "$1" 0 0
+    move_window "$1" 0 0
     xdotool windowactivate --sync "$1"
     sleep 0.3
     xdotool key space

@@ -119,7 +119,7 @@ ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" TINTORA_CAPTURE=portal QT_Q
 tintora_pid=$!
 pids+=("$tintora_pid")
 wid=$(wait_for_tintora_window "$tintora_pid")
-xdotool windowmove --sync "$wid" 20 20
+move_window "$wid" 20 20
 "$python" "$gnome/gnome_helper.py" press "$app_id" Start
 for _ in $(seq 200); do [ "$(wc -l <"$work/rx.log")" -ge 16 ] && break; sleep 0.1; done
 echo "Tintora (on Xwayland), $rounds rounds of $seconds s each; reported colour: $(tail -n 5 "$work/rx.log" |
@@ -141,8 +141,8 @@ measure() { # label
     done
 }
 measure "on the shared monitor"
-xdotool windowmove --sync "$wid" 2400 300
+move_window "$wid" 2400 300
 measure "on the other monitor"
-xdotool windowmove --sync "$wid" 20 20
+move_window "$wid" 20 20
 xdotool windowunmap --sync "$wid"
 measure "unmapped: still screen"

@@ -45,7 +45,7 @@ demo_inside() {
     pids+=("$tintora_pid")
     wid=$(wait_for_window "$tintora_pid" "$(build_app_id build/default)") || exit 1
     # Out of the way of the screen's centre, which is what it samples; then switched on.
-    xdotool windowmove --sync "$wid" 20 20
+    move_window "$wid" 20 20 || exit 1
     xdotool windowactivate --sync "$wid"
     xdotool key space
     echo "Tintora is on; the screen's colour changes every ${colour_seconds} s. Reports for ${demo_seconds} s:"

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the user's demonstration (scripts/run.sh) and, through tests/support/script-lib.sh, by the
 # test and benchmark scripts: started processes and a scratch directory cleaned up on exit, private
-# network namespaces, and finding a window.
+# network namespaces, and finding and moving a window.
 
 common_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -88,4 +88,26 @@ process_tree() { # pid -> it and every process below it, one a line
 # The application id a build of Tintora was configured with, which is also its window class.
 build_app_id() { # build directory
     sed -n 's/^#define TINTORA_APP_ID "\(.*\)"$/\1/p' "$1/src/config/tintora-config.h"
+}
+
+# Moves a window so that its frame's top left corner is at X,Y, as a pager does: with the
+# _NET_MOVERESIZE_WINDOW client message (wmctrl -e), which the window managers honour; mutter 48
+# ignores the position in a ConfigureRequest from another client, which is all xdotool windowmove
+# sends. Without a window manager wmctrl moves the window itself. Returns once the window is there,
+# or fails after 10 s.
+move_window() { # window x y
+    local left top want at=
+    wmctrl -i -r "$1" -e "1,$2,$3,-1,-1"
+    for _ in $(seq 100); do
+        # The frame's left and top edges (none without a window manager), then the content's place.
+        read -r left _ top _ <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+            sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' | tr -d ,)"
+        want="$(($2 + ${left:-0})),$(($3 + ${top:-0}))"
+        at=$(xwininfo -id "$1" 2>/dev/null |
+            awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x "," y}')
+        [ "$at" = "$want" ] && return 0
+        sleep 0.1
+    done
+    echo "window $1 did not move to $2,$3 (its content is at $at, not $want)" >&2
+    return 1
 }

@@ -50,7 +50,7 @@ start_sampling() { # arguments...; sets tintora_pid once the window is there and
     pids+=("$tintora_pid")
     wid=$(wait_for_tintora_window "$tintora_pid")
     # Opened over the main monitor's centre; with no window manager it goes where it is told.
-    xdotool windowmove --sync "$wid" 1040 110
+    move_window "$wid" 1040 110
     sleep 0.3
     : >"$work/rx.log"
     check "reports arrive ($*)" wait_for_reports 4

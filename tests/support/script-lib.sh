@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by the test and benchmark scripts: the pieces each of them needs, once. The ones the user's
-# demonstration shares (cleanup on exit, network namespaces, finding a window) are in
+# demonstration shares (cleanup on exit, network namespaces, finding and moving a window) are in
 # scripts/lib/common.sh.
 
 script_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
