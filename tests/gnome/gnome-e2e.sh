@@ -51,7 +51,7 @@ follow_limit=${TINTORA_TEST_FOLLOW_LIMIT:-1}
 
 before_cleanup() {
     if [ "$cleanup_status" -ne 0 ]; then
-        for log in tintora mutter dialogs colour; do
+        for log in tintora mutter dialogs watcher colour; do
             echo "--- $log:" >&2
             tail -n 40 "$work/$log.log" >&2 || true
         done
