@@ -162,7 +162,7 @@ def describe(accessible, depth=0, out=sys.stderr):
     if accessible is None or depth > 40:
         return
     try:
-        states = [str(s).replace("STATE_", "").lower() for s in accessible.getState().getStates()]
+        states = [getattr(s, "value_nick", str(s)) for s in accessible.getState().getStates()]
         print(f"{'  ' * depth}{accessible.getRoleName()} {accessible.name!r} {' '.join(states)}", file=out)
         for i in range(accessible.childCount):
             describe(accessible.getChildAtIndex(i), depth + 1, out)
@@ -172,8 +172,9 @@ def describe(accessible, depth=0, out=sys.stderr):
 
 def choose_monitor(pyatspi, frame, toggled):
     """Chooses the first monitor in the share dialog FRAME, in either of its forms; returns its name,
-    or None while the dialog shows none. A toggle button is pressed once per dialog (TOGGLED holds
-    the dialogs done), as its state may reach the tree only after the next look."""
+    or None while the dialog shows none. A toggle button is left alone when it is pressed already
+    (GNOME 48 presses the only monitor's), else pressed once per dialog (TOGGLED holds the dialogs
+    done), as its new state may reach the tree only after the next look."""
     rows = find(pyatspi, frame, lambda a: a.getRole() == pyatspi.ROLE_LIST)
     if rows is not None and rows.childCount > 0:
         rows.querySelection().selectChild(0)
@@ -181,7 +182,9 @@ def choose_monitor(pyatspi, frame, toggled):
     toggle = find(pyatspi, frame, lambda a: a.getRole() == pyatspi.ROLE_TOGGLE_BUTTON)
     if toggle is None:
         return None
-    if frame.path not in toggled and not toggle.getState().contains(pyatspi.STATE_CHECKED):
+    state = toggle.getState()
+    pressed = state.contains(pyatspi.STATE_PRESSED) or state.contains(pyatspi.STATE_CHECKED)
+    if frame.path not in toggled and not pressed:
         invoke(toggle, "click", "toggle", "press", "activate")
         toggled.add(frame.path)
     return toggle.name
