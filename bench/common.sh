@@ -36,7 +36,7 @@ launch_tintora() { # binary ($tintora, or another build's); sets tintora_pid; on
 }
 
 press_start() { # window id; moves the window off the sampled centre, then presses Start
-    xdotool windowmove --sync "$1" 0 0 2>/dev/null || xdotool windowmove "$1" 0 0
+    move_window "$1" 0 0
     xdotool windowactivate --sync "$1"
     sleep 0.3
     xdotool key space
@@ -47,7 +47,7 @@ switch_on_over_screen() { # still|changing: that screen, the receiver, Tintora s
     pids+=($!)
     start_receiver "$work/rx.log"
     launch_tintora "$tintora"
-    wid=$(wait_for_window '^Tintora$')
+    wid=$(wait_for_tintora_window "$tintora_pid")
     sleep 0.5
     press_start "$wid"
     sleep 2

@@ -118,8 +118,8 @@ ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" TINTORA_CAPTURE=portal QT_Q
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$build/bin/tintora" >"$work/tintora.log" 2>&1 &
 tintora_pid=$!
 pids+=("$tintora_pid")
-wid=$(wait_for_window '^Tintora$')
-xdotool windowmove --sync "$wid" 20 20
+wid=$(wait_for_tintora_window "$tintora_pid")
+move_window "$wid" 20 20
 "$python" "$gnome/gnome_helper.py" press "$app_id" Start
 for _ in $(seq 200); do [ "$(wc -l <"$work/rx.log")" -ge 16 ] && break; sleep 0.1; done
 echo "Tintora (on Xwayland), $rounds rounds of $seconds s each; reported colour: $(tail -n 5 "$work/rx.log" |
@@ -141,8 +141,8 @@ measure() { # label
     done
 }
 measure "on the shared monitor"
-xdotool windowmove --sync "$wid" 2400 300
+move_window "$wid" 2400 300
 measure "on the other monitor"
-xdotool windowmove --sync "$wid" 20 20
+move_window "$wid" 20 20
 xdotool windowunmap --sync "$wid"
 measure "unmapped: still screen"

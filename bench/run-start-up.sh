@@ -42,7 +42,7 @@ for run in $(seq "$runs"); do
     launch_tintora "$tintora"
     wait "$watch_pid" || true
     shown=$(sed -n 2p "$work/watch")
-    wid=$(wait_for_window '^Tintora$')
+    wid=$(wait_for_tintora_window "$tintora_pid")
     xdotool windowactivate --sync "$wid"
     sleep 1
     before=$(wc -l <"$work/rx.log")

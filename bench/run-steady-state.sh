@@ -90,7 +90,7 @@ measure_tintora() { # who binary round: Stopped (still screens only), then switc
     local who=$1 binary=$2 round=$3 before
     before=$(wc -l <"$work/rx.log")
     launch_tintora "$binary"
-    wid=$(wait_for_window '^Tintora$')
+    wid=$(wait_for_tintora_window "$tintora_pid")
     if [ "$screen" = still ]; then
         sleep "$settle"
         measure "$who" stopped "$tintora_pid" "$round"

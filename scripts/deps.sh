@@ -26,9 +26,10 @@ case $release in
 esac
 
 # The demonstration of scripts/run.sh where there is no display: a virtual X server with a window
-# manager, X tools, and network namespaces. The test suite needs all of it too.
+# manager, X tools (wmctrl moves a window the way every window manager honours), and network
+# namespaces. The test suite needs all of it too.
 demo_packages=(
-    xvfb xauth openbox xdotool x11-utils x11-xserver-utils iproute2 procps
+    xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils iproute2 procps
 )
 
 # The test suite, beyond the demonstration's tier.

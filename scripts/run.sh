@@ -41,11 +41,11 @@ demo_inside() {
 
     # Its window's place on the virtual display is not the user's to remember.
     ip netns exec "$NETNS_TX" env XDG_CONFIG_HOME="$work/config" "$tintora" &
-    pids+=($!)
-    local wid
-    wid=$(wait_for_window '^Tintora$') || exit 1
+    local tintora_pid=$! wid
+    pids+=("$tintora_pid")
+    wid=$(wait_for_window "$tintora_pid" "$(build_app_id build/default)") || exit 1
     # Out of the way of the screen's centre, which is what it samples; then switched on.
-    xdotool windowmove --sync "$wid" 20 20
+    move_window "$wid" 20 20 || exit 1
     xdotool windowactivate --sync "$wid"
     xdotool key space
     echo "Tintora is on; the screen's colour changes every ${colour_seconds} s. Reports for ${demo_seconds} s:"

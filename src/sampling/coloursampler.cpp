@@ -55,6 +55,10 @@ void ColourSampler::sample()
             qCWarning(lcCapture).noquote()
                 << "cannot sample the screen, skipping samples until it works again:"
                 << m_capture->errorString();
+        // A source that refused to start delivers nothing until Start: sampling goes off, which the
+        // window shows as Start, and the reason stays on show.
+        if (m_capture->refusedToStart())
+            setRunning(false);
         Q_EMIT captureFailed(m_capture->failureSummary());
         return;
     }

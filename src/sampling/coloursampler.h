@@ -47,7 +47,8 @@ Q_SIGNALS:
     void runningChanged(bool running);
     // A new sample: the window fills the swatch with it and shows its value texts.
     void colourSampled(QRgb colour);
-    // A tick whose sample failed: why, in plain words for the window. Nothing is sent for it.
+    // A tick whose sample failed: why, in plain words for the window. Nothing is sent for it. When the
+    // screen source refused to start, sampling has been switched off just before.
     void captureFailed(const QString &summary);
     // Every attempt to join the multicast group, with its outcome.
     void joinAttempted(bool joined);

@@ -16,6 +16,11 @@ check() { # description, then a command that must succeed
 # shellcheck source=../support/script-lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/script-lib.sh"
 
+# Waits for a window of desktopprobe, process PID: its class is the program's name, Qt's default.
+wait_for_probe_window() { # pid -> window id
+    wait_for_window "$1" desktopprobe
+}
+
 wait_exit() { # pid of a child; sets exit_status, failing after 10 s
     exit_status=0
     wait_for_exit "$1" 10 || exit_status=$?

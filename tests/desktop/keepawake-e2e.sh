@@ -143,7 +143,7 @@ ip netns exec "$NETNS_TX" env PATH="$system_path" DBUS_SESSION_BUS_ADDRESS="$ses
     DBUS_SYSTEM_BUS_ADDRESS="$system_bus" XDG_CONFIG_HOME="$work/config" "$tintora" 2>"$work/tintora.log" &
 tintora_pid=$!
 pids+=("$tintora_pid")
-wid=$(wait_for_window '^Tintora$')
+wid=$(wait_for_tintora_window "$tintora_pid")
 
 # Generous: the helper and the mocks may run under the sanitizers on a busy machine.
 check "the screen saver and logind are inhibited once the window is open" wait_until 30 holds_everything

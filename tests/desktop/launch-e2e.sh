@@ -49,7 +49,7 @@ start_tintora() { # arguments...; sets tintora_pid and wid
     tintora_in_namespace "$@" &
     tintora_pid=$!
     pids+=("$tintora_pid")
-    wid=$(wait_for_window '^Tintora$')
+    wid=$(wait_for_tintora_window "$tintora_pid")
     sleep 0.5
 }
 quit_tintora() {
@@ -59,7 +59,7 @@ quit_tintora() {
     wait_exit "$tintora_pid"
     check "Tintora ended with status 0 (got $exit_status)" test "$exit_status" -eq 0
 }
-windows() { xdotool search --onlyvisible --name '^Tintora$' 2>/dev/null | grep -c . || true; }
+windows() { windows_of_class "$TINTORA_TEST_APP_ID" | grep -c . || true; }
 received() { grep -c -v '^listening$' "$work/rx.log" || true; }
 wait_for_reports() { # count
     for _ in $(seq 50); do [ "$(received)" -ge "$1" ] && return 0; sleep 0.1; done
@@ -84,7 +84,7 @@ second_start() { # arguments...; a start while Tintora runs: ends by itself with
 
 "$probe" pattern '#ff8000' &
 pids+=($!)
-pattern_wid=$(wait_for_window '^Tintora test pattern$')
+pattern_wid=$(wait_for_probe_window "$!")
 ip netns exec "$NETNS_RX" "$probe" receive 8345 >>"$work/rx.log" &
 pids+=($!)
 for _ in $(seq 50); do grep -q listening "$work/rx.log" 2>/dev/null && break; sleep 0.1; done

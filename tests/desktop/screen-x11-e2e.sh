@@ -48,9 +48,9 @@ start_sampling() { # arguments...; sets tintora_pid once the window is there and
     tintora_in_namespace --start "$@" &
     tintora_pid=$!
     pids+=("$tintora_pid")
-    wid=$(wait_for_window '^Tintora$')
+    wid=$(wait_for_tintora_window "$tintora_pid")
     # Opened over the main monitor's centre; with no window manager it goes where it is told.
-    xdotool windowmove --sync "$wid" 1040 110
+    move_window "$wid" 1040 110
     sleep 0.3
     : >"$work/rx.log"
     check "reports arrive ($*)" wait_for_reports 4
@@ -71,7 +71,7 @@ stop_tintora() { # with no window manager to close the window: ends the process
 # of the main monitor.
 "$probe" coordinates &
 pids+=($!)
-wait_for_window '^Tintora test coordinates$' >/dev/null
+wait_for_probe_window "$!" >/dev/null
 ip netns exec "$NETNS_RX" "$probe" receive 8345 >>"$work/rx.log" &
 pids+=($!)
 for _ in $(seq 50); do grep -q listening "$work/rx.log" 2>/dev/null && break; sleep 0.1; done
@@ -109,5 +109,5 @@ ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" "$tintora" --screen HDMI-9 
 check "an unknown screen exits with status 2 (got $status)" test "$status" -eq 2
 check "... and lists the screens: $(cat "$work/unknown.err")" \
     grep -q 'no screen is named "HDMI-9"; the screens are: DUMMY1, DUMMY0$' "$work/unknown.err"
-check "... before any window" test "$(xdotool search --onlyvisible --name '^Tintora$' 2>/dev/null | grep -c . || true)" -eq 0
+check "... before any window" test "$(windows_of_class "$TINTORA_TEST_APP_ID" | grep -c . || true)" -eq 0
 echo "PASS"

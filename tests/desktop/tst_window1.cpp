@@ -37,13 +37,14 @@ namespace {
 
 // A screen that always shows one colour, so that pressing Start samples something known. The colour
 // is translucent: neither the report nor the swatch may show its alpha. It fails on demand, which a
-// real screen cannot, changes its colour with every sample on demand, and counts the samples taken.
+// real screen cannot, changes its colour with every sample on demand, and counts the samples taken. It
+// can also refuse to start, as a desktop portal that will not share the screen does.
 class SolidCapture : public ScreenCapture
 {
 public:
     std::optional<QRgb> sampleMainScreen() override
     {
-        if (failing)
+        if (failing || refusing)
             return std::nullopt;
         ++samples;
         return changing ? qRgba(samples % 256, 128, 0, 0x40) : qRgba(255, 128, 0, 0x40);
@@ -53,8 +54,10 @@ public:
     {
         return u"This desktop does not let applications read the screen"_s;
     }
+    bool refusedToStart() const override { return refusing; }
 
     bool failing = false;
+    bool refusing = false;
     bool changing = false;
     int samples = 0;
 };
@@ -84,6 +87,7 @@ private Q_SLOTS:
     void onePaintPerTick_data();
     void onePaintPerTick();
     void failureLine();
+    void refusedStart();
     void menuTable();
     void editItemsFollowFocusedEditor_data();
     void editItemsFollowFocusedEditor();
@@ -552,6 +556,37 @@ void TestWindow1::failureLine()
     QVERIFY(!line->isVisible());
     QVERIFY(!wheel->isVisible());
     m_capture->failing = false;
+}
+
+// A screen source that refuses to start (the desktop would not share the screen) delivers nothing
+// until Start: the window goes back to Start at once, with the reason on show, and sends nothing.
+void TestWindow1::refusedStart()
+{
+    auto *button = control<QPushButton>("Button_Start");
+    auto *wheel = control<ProgressWheel>("ProgressWheel1");
+    auto *line = control<QLabel>("Label_Failure");
+    const auto *timer = m_window->findChild<QTimer *>(u"Timer_Update"_s);
+    QVERIFY(timer);
+
+    m_capture->refusing = true;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot sample the screen"_s));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(button->text(), u"Start"_s);
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), m_capture->failureSummary());
+    QVERIFY(!wheel->isVisible());
+    QVERIFY(!control<SwatchCanvas>("Canvas1")->isVisible());
+    QTRY_VERIFY(!timer->isActive());
+    QVERIFY(m_sender->sent.isEmpty());
+
+    // The next Start asks again; this time the source delivers.
+    m_capture->refusing = false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(button->text(), u"Stop"_s);
+    QTRY_VERIFY(!line->isVisible());
+    QCOMPARE(control<QLabel>("Label_R")->text(), u"255"_s);
+    QVERIFY(!m_sender->sent.isEmpty());
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void TestWindow1::menuTable()

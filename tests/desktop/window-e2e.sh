@@ -60,7 +60,7 @@ start_tintora() { # caffeinate log file; sets tintora_pid and wid
         "$tintora" &
     tintora_pid=$!
     pids+=("$tintora_pid")
-    wid=$(wait_for_window '^Tintora$')
+    wid=$(wait_for_tintora_window "$tintora_pid")
     sleep 0.5
 }
 
@@ -71,7 +71,7 @@ received() { grep -c -v '^listening$' "$work/rx.log" || true; }
 # The test pattern beneath Tintora and the receiver in the other namespace.
 "$probe" pattern "$pattern" &
 pids+=($!)
-pattern_wid=$(wait_for_window '^Tintora test pattern$')
+pattern_wid=$(wait_for_probe_window "$!")
 ip netns exec "$NETNS_RX" "$probe" receive 8345 >"$work/rx.log" &
 pids+=($!)
 # Tintora's own listener beside it, as a user would check the reports.
@@ -85,20 +85,18 @@ for _ in $(seq 50); do ss -Hnlu -N "$NETNS_RX" 'sport = 8345' | grep -c . | grep
 
 start_tintora "$work/caffeinate-1.log"
 
-# What a window manager offers by its own policy, whatever the window's hints ask for. None of these
-# is a title-bar button except minimise.
+# Minimise is one of the Motif functions the window leaves out, but some window managers offer it on
+# every window they manage, whatever the hints ask for (a title-bar button, so it is named here).
 case $wm in
-# openbox: minimise on every window it manages, full screen on every normal window.
-openbox) policy_actions=(MINIMIZE FULLSCREEN) ;;
-# xfwm4: full screen on every normal window.
-xfwm4) policy_actions=(FULLSCREEN) ;;
-# KWin: minimise on every ordinary window, although the Motif functions leave it out.
-kwin_x11) policy_actions=(MINIMIZE) ;;
+openbox | kwin_x11) policy_actions=(MINIMIZE) ;;
 *) policy_actions=() ;;
 esac
 
 # The window as the window manager sees it: decorated, with a title bar, fixed in size, above
 # others, in the taskbar, and offering to be moved and closed but not minimised, maximised or resized.
+# Only the actions the window's hints decide are checked: full screen, shading, sticking and the like
+# are each window manager's own to offer (openbox, xfwm4 and KWin 6 offer full screen on every
+# ordinary window, KWin 5 did not), and no hint of the window can take them away.
 for _ in $(seq 50); do
     xprop -id "$wid" _NET_FRAME_EXTENTS | grep -q ' = ' && break
     sleep 0.1
@@ -124,7 +122,7 @@ echo "allowed actions: $(paste -sd ' ' <<<"$actions")"
 for action in CLOSE MOVE; do
     check "$action action offered" grep -q -x "$action" <<<"$actions"
 done
-for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT FULLSCREEN RESIZE; do
+for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
     if [[ " ${policy_actions[*]} " == *" $action "* ]]; then
         echo "ok: $action left to $wm's own policy"
         continue

@@ -51,7 +51,7 @@ follow_limit=${TINTORA_TEST_FOLLOW_LIMIT:-1}
 
 before_cleanup() {
     if [ "$cleanup_status" -ne 0 ]; then
-        for log in tintora mutter dialogs colour; do
+        for log in tintora mutter dialogs watcher colour; do
             echo "--- $log:" >&2
             tail -n 40 "$work/$log.log" >&2 || true
         done
@@ -137,8 +137,8 @@ start_tintora() {
     # would drag it; on Wayland no client can move it, so it is covered by a new full-screen window
     # (there it does not stay above; on Xwayland it does, checked below).
     if [ "$mode" = xwayland ]; then
-        wid=$(wait_for_window '^Tintora$')
-        xdotool windowmove --sync "$wid" 20 20
+        wid=$(wait_for_window "$tintora_pid" "$app_id")
+        move_window "$wid" 20 20
     else
         sleep 1
         cover
@@ -182,7 +182,7 @@ if [ "$mode" = xwayland ]; then
     # window is moved over the centre, so its own pixels, not the colour, are what is reported. This
     # comes before the still screen below: unmapping withdraws the window, the window manager then
     # drops its "above" state, and a map from outside is not Qt's show, which would set it again.
-    xdotool windowmove --sync "$wid" 940 520
+    move_window "$wid" 940 520
     cover
     count=$(received)
     sleep 3
@@ -192,7 +192,7 @@ if [ "$mode" = xwayland ]; then
     fi
     check "Tintora's window stays above a full-screen window activated after it" \
         bash -c "[ -n \"\$1\" ] && ! grep -qx '$second' <<<\"\$1\"" _ "$above_colours"
-    xdotool windowmove --sync "$wid" 20 20
+    move_window "$wid" 20 20
     sleep 1
 fi
 

@@ -78,16 +78,20 @@ EOF
     [ "$with_x11" = yes ] || x11=(--no-x11)
     # The command after "--" runs once the compositor is up, with its display variables: it hands them
     # to the services the bus starts later (as gnome-session would) and writes them down for the test.
+    # mutter ends when that command does, so it then waits for as long as mutter runs, and no longer:
+    # mutter does not end it when mutter itself is ended. Its pid is written down too, for the cleanup.
     # shellcheck disable=SC2016 # expanded by the inner shell
     mutter --headless --wayland --virtual-monitor 1920x1080 "$@" "${x11[@]}" -- sh -c '
         dbus-update-activation-environment DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP \
             XDG_SESSION_TYPE XDG_RUNTIME_DIR GSETTINGS_BACKEND
+        echo $$ >"$0.child"
         env | grep -E "^(DISPLAY|WAYLAND_DISPLAY|XAUTHORITY)=" >"$0.tmp" && mv "$0.tmp" "$0"
-        exec sleep infinity' "$work/mutter.env" >"$work/mutter.log" 2>&1 &
+        exec tail --pid="$PPID" -f /dev/null' "$work/mutter.env" >"$work/mutter.log" 2>&1 &
     mutter_pid=$!
     pids+=("$mutter_pid")
     for _ in $(seq 300); do [ -s "$work/mutter.env" ] && break; sleep 0.1; done
     [ -s "$work/mutter.env" ] || { echo "mutter did not start:" >&2; cat "$work/mutter.log" >&2; return 1; }
+    pids+=("$(cat "$work/mutter.env.child")")
     local line
     while read -r line; do export "${line?}"; done <"$work/mutter.env"
     if [ "$with_x11" = yes ] && [ -z "${DISPLAY:-}" ]; then

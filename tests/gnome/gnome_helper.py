@@ -6,8 +6,9 @@
                                         other window ("cover") or end it ("quit"); each done command is
                                         echoed on stdout, each window shown too
   gnome_helper.py share-watcher LOG     watches the accessibility tree for the portal's share dialog and
-                                        accepts each one as a screen reader would: selects the monitor's
-                                        row, then invokes the Share button's action; one line per dialog
+                                        accepts each one as a screen reader would: chooses the monitor
+                                        (its row in a list, or its toggle button), then invokes the Share
+                                        button's action; one line per dialog
   gnome_helper.py press APP BUTTON      invokes the action of APP's push button named BUTTON
   gnome_helper.py menu APP MENU ITEM    opens APP's menu MENU and invokes its item ITEM
   gnome_helper.py wait-app APP          waits until APP shows on the accessibility bus
@@ -24,6 +25,12 @@ import gi
 
 ACTION_TIMEOUT_S = 20
 POLL_MS = 100
+# The share dialog's title: GNOME 43 to 47 ("Screen Share", a list with a row per monitor), GNOME 48
+# ("Share Screen", a toggle button per monitor).
+SHARE_DIALOG_TITLES = ("Screen Share", "Share Screen")
+# A dialog still not accepted after this long is described on stderr, once: its controls may have
+# changed again.
+DESCRIBE_AFTER_S = 10
 
 
 def colour_window(fifo, rgb):
@@ -140,13 +147,47 @@ def until(what, step):
 
 
 def push_button(pyatspi, app, label):
-    # GTK 4 names a button by its mnemonic and its label ("_Share Share"), Qt by its text.
+    # GTK 4 names a button by its mnemonic and its label ("_Share Share"), or by its label alone
+    # (GNOME 48's portal dialog); Qt by its text. Newer AT-SPI name the role "button".
     def matches(a):
-        if a.getRole() != pyatspi.ROLE_PUSH_BUTTON:
+        if a.getRole() != pyatspi.ROLE_PUSH_BUTTON and a.getRoleName() != "button":
             return False
         return label in a.name.replace("_", "").split() or a.name.replace("&", "") == label
 
     return find(pyatspi, app, matches)
+
+
+def describe(accessible, depth=0, out=sys.stderr):
+    """The tree below ACCESSIBLE, one line per object: role, name, states."""
+    if accessible is None or depth > 40:
+        return
+    try:
+        states = [getattr(s, "value_nick", str(s)) for s in accessible.getState().getStates()]
+        print(f"{'  ' * depth}{accessible.getRoleName()} {accessible.name!r} {' '.join(states)}", file=out)
+        for i in range(accessible.childCount):
+            describe(accessible.getChildAtIndex(i), depth + 1, out)
+    except Exception:
+        return
+
+
+def choose_monitor(pyatspi, frame, toggled):
+    """Chooses the first monitor in the share dialog FRAME, in either of its forms; returns its name,
+    or None while the dialog shows none. A toggle button is left alone when it is pressed already
+    (GNOME 48 presses the only monitor's), else pressed once per dialog (TOGGLED holds the dialogs
+    done), as its new state may reach the tree only after the next look."""
+    rows = find(pyatspi, frame, lambda a: a.getRole() == pyatspi.ROLE_LIST)
+    if rows is not None and rows.childCount > 0:
+        rows.querySelection().selectChild(0)
+        return rows.getChildAtIndex(0).name
+    toggle = find(pyatspi, frame, lambda a: a.getRole() == pyatspi.ROLE_TOGGLE_BUTTON)
+    if toggle is None:
+        return None
+    state = toggle.getState()
+    pressed = state.contains(pyatspi.STATE_PRESSED) or state.contains(pyatspi.STATE_CHECKED)
+    if frame.path not in toggled and not pressed:
+        invoke(toggle, "click", "toggle", "press", "activate")
+        toggled.add(frame.path)
+    return toggle.name
 
 
 def share_watcher(log):
@@ -154,6 +195,9 @@ def share_watcher(log):
     from gi.repository import GLib
 
     accepted = set()
+    toggled = set()
+    first_seen = {}
+    described = set()
 
     def poll():
         app = application(pyatspi, "xdg-desktop-portal-gnome")
@@ -167,23 +211,28 @@ def share_watcher(log):
             return True
         for frame in frames:
             try:
-                if frame is None or frame.name != "Screen Share" or frame.path in accepted:
+                if frame is None or frame.name not in SHARE_DIALOG_TITLES or frame.path in accepted:
                     continue
                 if not frame.getState().contains(pyatspi.STATE_SHOWING):
                     continue
-                rows = find(pyatspi, frame, lambda a: a.getRole() == pyatspi.ROLE_LIST)
+                seen = first_seen.setdefault(frame.path, time.time())
+                if frame.path not in described and time.time() - seen > DESCRIBE_AFTER_S:
+                    print("share-watcher: the dialog is still not accepted; it shows:", file=sys.stderr)
+                    describe(frame)
+                    described.add(frame.path)
                 share = push_button(pyatspi, frame, "Share")
-                if rows is None or share is None or rows.childCount == 0:
+                if share is None:
                     continue
-                seen = time.time()
-                # The first row is the only monitor.
-                rows.querySelection().selectChild(0)
+                # The first monitor is the only one.
+                monitor = choose_monitor(pyatspi, frame, toggled)
+                if monitor is None:
+                    continue
                 if not share.getState().contains(pyatspi.STATE_SENSITIVE):
-                    continue  # the selection has not reached the button yet; next poll
-                invoke(share, "click")
+                    continue  # the choice has not reached the button yet; next poll
+                invoke(share, "click", "press", "activate")
                 accepted.add(frame.path)
                 with open(log, "a") as out:
-                    out.write(f"{seen:.3f} accepted {rows.getChildAtIndex(0).name}\n")
+                    out.write(f"{seen:.3f} accepted {monitor}\n")
             except Exception as error:  # the dialog went away while looked at
                 print(f"share-watcher: {error}", file=sys.stderr)
         return True

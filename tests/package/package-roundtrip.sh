@@ -81,7 +81,7 @@ TINTORA_TEST_APP_ID=$app_id "$tests/desktop/window-e2e.sh" /usr/bin/tintora "$bu
     fail "the window's end-to-end test failed (or was skipped) against /usr/bin/tintora"
 echo "--- keep-awake against the installed programs: the installed helper must be the one that starts"
 python=$(PATH=/usr/bin:/bin command -v python3)
-"$tests/desktop/keepawake-e2e.sh" /usr/bin/tintora /usr/libexec/tintora/caffeinate "$python" \
+TINTORA_TEST_APP_ID=$app_id "$tests/desktop/keepawake-e2e.sh" /usr/bin/tintora /usr/libexec/tintora/caffeinate "$python" \
     "$tests/keepawake/private-bus.conf" "$tests/keepawake/screensaver_mock.py" ||
     fail "the keep-awake test failed (or was skipped) against /usr/bin/tintora"
 

@@ -57,18 +57,21 @@ wait_for_reports() { # count
 
 shot() { "$probe" shot "$1"; }
 region() { "$probe" region "$@"; }
-start_tintora() { # arguments...; sets tintora_pid, wid and the swatch's region
+start_tintora() { # arguments...; sets tintora_pid, wid and the regions of the button and the swatch
     ip netns exec "$NETNS_TX" env PATH="$work/bin:$PATH" TINTORA_CAPTURE=portal "$tintora" "$@" \
         >>"$work/tintora.log" 2>&1 &
     tintora_pid=$!
     pids+=("$tintora_pid")
-    wid=$(wait_for_window '^Tintora$')
+    wid=$(wait_for_tintora_window "$tintora_pid")
     xdotool windowactivate --sync "$wid"
     sleep 0.5
-    local x y min_h
+    local x y min_h cy
     read -r x y <<<"$(xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')"
     min_h=$(xprop -id "$wid" WM_NORMAL_HINTS | sed -n 's/.*program specified minimum size: [0-9]* by //p')
-    swatch="$((x + 13)) $((y + min_h - content_h + 126)) 190 106"
+    # The content's top, below the menu bar.
+    cy=$((y + min_h - content_h))
+    button="$((x + 68)) $((cy + 12)) 80 20"
+    swatch="$((x + 13)) $((cy + 126)) 190 106"
 }
 close_tintora() {
     "$probe" close "$wid"
@@ -100,13 +103,28 @@ check "a line says why where the swatch would be" \
 check "nothing is sent after a cancelled dialog" test "$(received)" -eq 0
 check "Tintora is still running" kill -0 "$tintora_pid"
 
+# The desktop refuses to cast (KWin's portal does so where KWin composites without OpenGL): it closes
+# the session instead of starting it. Sharing never started, so Tintora shows Start again and why.
+press_space # Stop
+portal_state "$node" '"close"'
+press_space # Start
+for _ in $(seq 100); do grep -q "screen sharing could not start" "$work/tintora.log" && break; sleep 0.1; done
+check "the portal was asked a second time" test "$(portal_dialogs)" -eq 2
+sleep 1
+shot "$work/refused.png"
+check "the button shows Start again after the desktop refused" \
+    test "$(region "$work/refused.png" $button)" = "$(region "$work/idle.png" $button)"
+check "a line says why where the swatch would be" \
+    test "$(region "$work/refused.png" $swatch)" != "$(region "$work/idle.png" $swatch)"
+check "it does not say that sharing ended" bash -c "! grep -q 'screen sharing has ended' '$work/tintora.log'"
+check "nothing is sent after a refusal" test "$(received)" -eq 0
+
 # The next Start asks again, the user agrees, and the reports give the exact centre pixel.
 portal_state "$node" 0
-press_space # Stop
 press_space # Start
 check "reports arrive" wait_for_reports 4
 check "every report is the centre pixel $report" test "$(reports_since 0 | sort -u)" = "$report"
-check "the portal was asked a second time" test "$(portal_dialogs)" -eq 2
+check "the portal was asked a third time" test "$(portal_dialogs)" -eq 3
 shot "$work/on.png"
 check "the swatch replaces the line" test "$(region "$work/on.png" $swatch)" != "$(region "$work/cancelled.png" $swatch)"
 close_tintora
@@ -116,7 +134,7 @@ earlier=$(received)
 start_tintora
 press_space
 check "reports arrive in a later run" wait_for_reports $((earlier + 4))
-check "without asking again" test "$(portal_dialogs)" -eq 2
+check "without asking again" test "$(portal_dialogs)" -eq 3
 check "every report is still $report" test "$(reports_since "$earlier" | sort -u)" = "$report"
 
 # The compositor's node goes away mid-run: the failure shows and the reports stop, then the next
@@ -139,7 +157,7 @@ portal_state "$node" 0
 press_space # Stop
 press_space # Start
 check "reports arrive again after the stream ended" wait_for_reports $((before + 4))
-check "without asking again after the stream ended" test "$(portal_dialogs)" -eq 2
+check "without asking again after the stream ended" test "$(portal_dialogs)" -eq 3
 check "the reports are $report again" test "$(reports_since "$before" | sort -u)" = "$report"
 close_tintora
 echo "PASS"

@@ -7,8 +7,11 @@ handles, restore tokens that are good for one use, and OpenPipeWireRemote handin
 connection to the PipeWire daemon of $XDG_RUNTIME_DIR.
 
 Usage: screencast_portal_mock.py STATE_FILE
-STATE_FILE is JSON the test writes before each Start: {"node": N, "answer": 0|1|2, "answer_first": bool}. The mock appends
-one line per dialog it would have shown to STATE_FILE + ".dialogs".
+STATE_FILE is JSON the test writes before each Start: {"node": N, "answer": 0|1|2|"close", "answer_first": bool}.
+The answer is Start's response (0 granted, 1 cancelled, 2 failed), or "close": no response, the session
+closed from the desktop's side instead, as a portal does that gives up on a cast it cannot make (KWin
+without OpenGL compositing refuses to cast). The mock appends one line per dialog it would have shown to
+STATE_FILE + ".dialogs".
 SIGUSR1 closes every session from the desktop's side, with the Session's Closed signal, as when the
 user stops sharing from the desktop's indicator.
 '''
@@ -96,6 +99,22 @@ class ScreenCast(dbus.service.Object):
             GLib.idle_add(respond)
         return dbus.ObjectPath(path)
 
+    def close_instead(self, sender, options, session):
+        """A request that is never answered: its session is closed once the call has returned."""
+        token = str(options.get('handle_token', 'request'))
+        path = f'{PATH}/request/{sender[1:].replace(".", "_")}/{token}'
+        req = Request(self.bus, path)
+
+        def close():
+            req.remove_from_connection()
+            if not session.closed:
+                session.Closed(dbus.Dictionary({}, signature='sv'))
+                session.Close()
+            return False
+
+        GLib.idle_add(close)
+        return dbus.ObjectPath(path)
+
     @dbus.service.method(IFACE, in_signature='a{sv}', out_signature='o', sender_keyword='sender')
     def CreateSession(self, options, sender):
         self.counter += 1
@@ -121,9 +140,11 @@ class ScreenCast(dbus.service.Object):
         else:
             with open(self.state_file + '.dialogs', 'a', encoding='utf-8') as f:
                 f.write('dialog\n')
-            answer = int(state.get('answer', 0))
-        if answer != 0:
-            return self.request(sender, options, answer, {})
+            answer = state.get('answer', 0)
+        if answer == 'close':
+            return self.close_instead(sender, options, self.sessions[str(session)])
+        if int(answer) != 0:
+            return self.request(sender, options, int(answer), {})
         self.counter += 1
         token = f'token{self.counter}'
         self.valid_tokens.add(token)

@@ -17,6 +17,7 @@
 #include <QtCore/qfile.h>
 #include <QtCore/qjsondocument.h>
 #include <QtCore/qjsonobject.h>
+#include <QtCore/qjsonvalue.h>
 #include <QtCore/qobject.h>
 #include <QtCore/qprocess.h>
 #include <QtCore/qsettings.h>
@@ -76,7 +77,8 @@ private Q_SLOTS:
     void readsTheExactPixel_data();
     void readsTheExactPixel();
     void reusesTheRestoreToken();
-    void cancelledThenAskedAgain();
+    void notSharedThenAskedAgain_data();
+    void notSharedThenAskedAgain();
     void stillScreenKeepsStreaming();
     void streamEndsMidRun_data();
     void streamEndsMidRun();
@@ -85,7 +87,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<QProcess> startDaemon(const QString &program, const QStringList &arguments);
     quint32 startProducer(const QString &format, QSize size);
-    void setPortalState(quint32 node, int answer, bool answerFirst = false);
+    void setPortalState(quint32 node, const QJsonValue &answer, bool answerFirst = false);
     int dialogs() const;
     QString storedToken() const;
     void clearSettings();
@@ -175,7 +177,7 @@ quint32 TestPortalCapture::startProducer(const QString &format, QSize size)
     return m_producer->readLine().trimmed().toUInt();
 }
 
-void TestPortalCapture::setPortalState(quint32 node, int answer, bool answerFirst)
+void TestPortalCapture::setPortalState(quint32 node, const QJsonValue &answer, bool answerFirst)
 {
     QFile file(m_stateFile);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -270,16 +272,35 @@ void TestPortalCapture::reusesTheRestoreToken()
     QVERIFY(storedToken() != first);
 }
 
-void TestPortalCapture::cancelledThenAskedAgain()
+void TestPortalCapture::notSharedThenAskedAgain_data()
 {
+    // What the mock portal does at Start (see screencast_portal_mock.py).
+    QTest::addColumn<QJsonValue>("answer");
+    QTest::addColumn<QString>("summary");
+    // Whether sampling is to switch off: the desktop refused to start, rather than the user saying no.
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("cancelled by the user") << QJsonValue(1) << u"Screen sharing was not allowed"_s << false;
+    QTest::newRow("Start failed") << QJsonValue(2) << u"The desktop could not share the screen"_s << true;
+    // As KWin's portal does where KWin composites without OpenGL: the cast never starts.
+    QTest::newRow("session closed before any stream")
+        << QJsonValue(u"close"_s) << u"The desktop could not share the screen"_s << true;
+}
+
+void TestPortalCapture::notSharedThenAskedAgain()
+{
+    QFETCH(QJsonValue, answer);
+    QFETCH(QString, summary);
+    QFETCH(bool, refused);
     clearSettings();
     const quint32 node = startProducer(u"BGRx"_s, QSize(1920, 1080));
     QVERIFY(node);
-    setPortalState(node, 1);
+    setPortalState(node, answer);
     PortalScreenCapture capture;
     capture.setSampling(true);
-    QTRY_COMPARE_WITH_TIMEOUT(capture.failureSummary(), u"Screen sharing was not allowed"_s, PixelTimeoutMs);
+    QVERIFY(!capture.refusedToStart());
+    QTRY_COMPARE_WITH_TIMEOUT(capture.failureSummary(), summary, PixelTimeoutMs);
     QVERIFY(!capture.sampleMainScreen());
+    QCOMPARE(capture.refusedToStart(), refused);
     QCOMPARE(dialogs(), 1);
     QVERIFY(storedToken().isEmpty());
 
@@ -287,6 +308,7 @@ void TestPortalCapture::cancelledThenAskedAgain()
     setPortalState(node, 0);
     capture.setSampling(false);
     capture.setSampling(true);
+    QVERIFY(!capture.refusedToStart());
     waitForPixel(capture, QPoint(960, 540));
     QCOMPARE(dialogs(), 2);
 }
@@ -360,6 +382,8 @@ void TestPortalCapture::streamEndsMidRun()
                                  capture.failureSummary() == u"Screen sharing has ended"_s,
                              StreamEndTimeoutMs);
     QVERIFY(!capture.sampleMainScreen());
+    // Sharing that streamed and then ended did start: Stop stays until the user presses it.
+    QVERIFY(!capture.refusedToStart());
     if (ending == Ending::PipeWireHangs)
         QCOMPARE(::kill(pipewire, SIGCONT), 0);
 

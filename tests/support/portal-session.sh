@@ -48,7 +48,7 @@ wait_for_file() { # path: until it has content, 10 s at most
 }
 
 # What the mock portal does on the next Start: stream this node, and answer this (0 granted,
-# 1 cancelled, 2 failed).
+# 1 cancelled, 2 failed, or '"close"': the session closed instead of an answer).
 portal_state() { # node answer
     printf '{"node": %s, "answer": %s}\n' "$1" "$2" >"$work/portal.json"
 }

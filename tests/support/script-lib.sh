@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by the test and benchmark scripts: the pieces each of them needs, once. The ones the user's
-# demonstration shares (cleanup on exit, network namespaces, waiting for a window) are in
+# demonstration shares (cleanup on exit, network namespaces, finding and moving a window) are in
 # scripts/lib/common.sh.
 
 script_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -30,6 +30,19 @@ require_build() { # program...
     for program in "$@"; do
         [ -x "$bin/$program" ] || { echo "build the default preset first" >&2; exit 1; }
     done
+}
+
+# Waits for Tintora, process PID, to show its window; its class is the application id, which a test is
+# given (it may run an installed Tintora), else the one the build tree was configured with.
+wait_for_tintora_window() { # pid -> window id
+    wait_for_window "$1" "$(tintora_window_class)"
+}
+tintora_window_class() {
+    if [ -n "${TINTORA_TEST_APP_ID:-}" ]; then
+        echo "$TINTORA_TEST_APP_ID"
+    else
+        build_app_id "${TINTORA_BUILD:-$script_lib_dir/../../build/default}"
+    fi
 }
 
 # Waits up to SECONDS for a child process to end by itself; returns its exit status, or 124 while it

@@ -23,6 +23,10 @@ public:
     virtual QString failureSummary() const;
     // Sampling was switched on or off. Backends that must ask the user first do it on switching on.
     virtual void setSampling(bool /*sampling*/) { }
+    // Whether the source refused to start since sampling was last switched on, so that nothing comes
+    // until it is switched on again (the desktop would not share the screen). Sampling then switches
+    // itself off.
+    virtual bool refusedToStart() const { return false; }
     // The names of the screens connected now, as --screen takes them; empty where the user picks the
     // screen elsewhere (the portal's dialog).
     virtual QStringList screenNames();

@@ -39,6 +39,8 @@ void PortalScreenCapture::setSampling(bool sampling)
     const QString token = applicationSettings().value(RestoreTokenKey).toString();
     m_usedRestoreToken = !token.isEmpty();
     m_asking = true;
+    m_framed = false;
+    m_refused = false;
     m_outcome = PortalOutcome::Waiting;
     m_error = u"waiting for the screen-cast portal"_s;
     m_portal->start(token);
@@ -50,17 +52,18 @@ std::optional<QRgb> PortalScreenCapture::sampleMainScreen()
         return std::nullopt;
     m_stream->checkAlive(std::chrono::steady_clock::now());
     if (m_stream->hasEnded()) {
-        m_error = m_stream->errorString();
-        m_outcome = PortalOutcome::StreamEnded;
-        qCWarning(lcCapture).noquote() << "screen sharing has ended:" << m_error;
+        const QString why = m_stream->errorString();
         m_stream.reset();
         m_portal->close();
+        failed(PortalOutcome::StreamEnded, why);
         return std::nullopt;
     }
     const std::optional<QRgb> colour = m_stream->latestPixel();
     if (!colour) {
         m_outcome = PortalOutcome::Waiting;
         m_error = u"the screen-cast stream has sent no frame yet"_s;
+    } else {
+        m_framed = true;
     }
     return colour;
 }
@@ -90,10 +93,20 @@ void PortalScreenCapture::failed(PortalOutcome outcome, const QString &details)
     // A token that led to a refusal no longer works; the next Start shows the dialog.
     if (m_usedRestoreToken && (outcome == PortalOutcome::Cancelled || outcome == PortalOutcome::Refused))
         storeRestoreToken(QString());
-    if (outcome == PortalOutcome::StreamEnded)
+    // The desktop's side failing before the first frame: sharing never started, so it has not "ended"
+    // either. The user's own No, and a desktop without the portal, keep their own lines.
+    const bool desktopFailed = outcome == PortalOutcome::Refused || outcome == PortalOutcome::StreamFailed ||
+        outcome == PortalOutcome::StreamEnded;
+    if (desktopFailed && !m_framed) {
+        m_refused = true;
+        if (outcome == PortalOutcome::StreamEnded)
+            m_outcome = PortalOutcome::Refused;
+        qCWarning(lcCapture).noquote() << "screen sharing could not start:" << details;
+    } else if (outcome == PortalOutcome::StreamEnded) {
         qCWarning(lcCapture).noquote() << "screen sharing has ended:" << details;
-    else
+    } else {
         qCWarning(lcCapture).noquote() << "screen sharing through the portal failed:" << details;
+    }
 }
 
 void PortalScreenCapture::storeRestoreToken(const QString &token)

@@ -17,7 +17,9 @@ class ScreenCastPortal;
 // Plasma): the user picks a monitor once, and its PipeWire stream is sampled. The portal is asked on
 // the first Start; its restore token is kept in the user's settings so that later runs are not asked
 // again where the desktop supports that. A session that failed or ended is asked for again on the next
-// Start. Nothing here ever waits for the portal or for PipeWire.
+// Start. A desktop that fails before the first frame (the portal's Start fails, or its session or stream
+// ends first: KWin without OpenGL compositing casts nothing) has refused to start: sampling goes off.
+// Nothing here ever waits for the portal or for PipeWire.
 class PortalScreenCapture final : public QObject, public ScreenCapture
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     QString errorString() const override { return m_error; }
     QString failureSummary() const override { return portalOutcomeSummary(m_outcome); }
     void setSampling(bool sampling) override;
+    bool refusedToStart() const override { return m_refused; }
     QStringList screenNames() override { return {}; }
 
 private:
@@ -43,6 +46,9 @@ private:
     QString m_error;
     bool m_asking = false;
     bool m_usedRestoreToken = false;
+    // Since the last Start: whether a frame arrived, and whether the desktop failed before one did.
+    bool m_framed = false;
+    bool m_refused = false;
 };
 
 } // namespace Tintora

@@ -207,7 +207,9 @@ void ScreenCastPortal::handleSessionClosed(const QVariantMap &details)
                      SLOT(handleSessionClosed(QVariantMap)));
     // Already gone on the desktop's side: nothing to close there.
     m_sessionPath.clear();
-    fail(PortalOutcome::StreamEnded, u"the desktop closed the screen-cast session"_s);
+    fail(PortalOutcome::StreamEnded,
+         m_step == Step::Idle ? u"the desktop closed the screen-cast session"_s
+                              : u"the desktop closed the screen-cast session before it started"_s);
 }
 
 void ScreenCastPortal::selectSources()
