@@ -56,6 +56,9 @@ inside() { # root build command...
     mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
     mount --rbind /sys "$root/sys"
     mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
+    # What a booted Debian has in /tmp (systemd-tmpfiles' x11.conf): X servers run as other users
+    # refuse a socket directory they do not find shared and sticky.
+    install -d -m 1777 "$root/tmp/.X11-unix" "$root/tmp/.ICE-unix"
     mount -t tmpfs -o mode=755,nosuid,nodev tmpfs "$root/run"
     # apt inside needs the machine's name servers.
     cat /etc/resolv.conf >"$root/etc/resolv.conf" 2>/dev/null || true
