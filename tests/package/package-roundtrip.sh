@@ -23,6 +23,8 @@ fi
 
 package=$(dpkg-deb -f "$deb" Package)
 version=$(dpkg-deb -f "$deb" Version)
+# The programs print the upstream version; the package adds the release it was built for (+deb13).
+version=${version%+deb*}
 app_id=$(dpkg-deb -c "$deb" | sed -n 's#.*/usr/share/applications/\(.*\)\.desktop$#\1#p')
 check "the package is tintora, with an application id ($app_id)" test "$package" = tintora -a -n "$app_id"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
