@@ -4,6 +4,7 @@
 #include "forwardconstants.h"
 
 #include <QtCore/qlist.h>
+#include <QtCore/qregularexpression.h>
 #include <QtCore/qstringlist.h>
 #include <QtCore/qurl.h>
 #include <QtCore/quuid.h>
@@ -202,9 +203,28 @@ std::optional<std::chrono::milliseconds> keepAlivePeriod(const ForwardTarget &ta
     return std::nullopt;
 }
 
+namespace {
+
+// A password in the target as given: from the user name's colon to the last "@" of the authority,
+// whether or not the rest parses as a URL.
+QString passwordIn(const QString &text)
+{
+    static const QRegularExpression password(uR"(^[^:/?#]+://[^/?#@:]*:([^/?#]*)@)"_s);
+    return password.match(text).captured(1);
+}
+
+// Refusals go to the terminal and may go to a log, so they never show the password.
+QString withoutPassword(QString text, const QString &password)
+{
+    return password.isEmpty() ? text : text.replace(password, u"***"_s);
+}
+
+} // namespace
+
 ForwardTargetParse parseForwardTarget(const QString &text)
 {
-    const QString shown = u"\"%1\""_s.arg(text);
+    const QString secret = passwordIn(text);
+    const QString shown = u"\"%1\""_s.arg(withoutPassword(text, secret));
     if (!text.contains(u"://"_s))
         return failure(
             u"%1 is not a target URL; use wled://HOST?leds=N, ddp://HOST?leds=N, mqtt://HOST/TOPIC, "
@@ -213,7 +233,7 @@ ForwardTargetParse parseForwardTarget(const QString &text)
             "or artnet://HOST?universe=U&channels=N"_s.arg(shown));
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
-        return failure(u"%1 is not a valid URL: %2"_s.arg(shown, url.errorString()));
+        return failure(u"%1 is not a valid URL: %2"_s.arg(shown, withoutPassword(url.errorString(), secret)));
 
     ForwardTarget target;
     const QString scheme = url.scheme();
