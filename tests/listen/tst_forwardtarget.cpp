@@ -20,8 +20,6 @@ private Q_SLOTS:
     void acceptedDmx();
     void rejected_data();
     void rejected();
-    void refusalHidesPassword_data();
-    void refusalHidesPassword();
     void keepAlive_data();
     void keepAlive();
 };
@@ -364,6 +362,15 @@ void TestForwardTarget::rejected_data()
     QTest::newRow("leds on sacn") << u"sacn://?universe=1&leds=3"_s << u"unknown option \"leds\""_s;
     QTest::newRow("path on sacn") << u"sacn://h/x?universe=1&channels=1"_s << u"no path"_s;
     QTest::newRow("user on artnet") << u"artnet://me@h?universe=1&channels=1"_s << u"no user name"_s;
+    // A refusal quotes the target without its password (each spelt ...retPw here).
+    QTest::newRow("password, mqtt with query")
+        << u"mqtt://user:S3cretPw@host/t?x=1"_s << u"\"mqtt://user:***@host/t?x=1\""_s;
+    QTest::newRow("password, not a valid URL")
+        << u"mqtt://user:S3cretPw@host:99999/t"_s << u"user:***@host:99999"_s;
+    QTest::newRow("password with an @") << u"mqtts://u:S3c@retPw@host/t?insecure=1"_s << u"u:***@host"_s;
+    QTest::newRow("password as hue key")
+        << u"hue://app:S3cretPw@bridge/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s << u"app:***@bridge"_s;
+    QTest::newRow("password on ddp") << u"ddp://me:S3cretPw@10.77.0.1?leds=3"_s << u"me:***@10.77.0.1"_s;
 }
 
 void TestForwardTarget::rejected()
@@ -373,29 +380,7 @@ void TestForwardTarget::rejected()
     const ForwardTargetParse parsed = parseForwardTarget(url);
     QVERIFY(!parsed.target);
     QVERIFY2(parsed.error.contains(says), qPrintable(parsed.error));
-}
-
-void TestForwardTarget::refusalHidesPassword_data()
-{
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("mqtt with query") << u"mqtt://user:S3cretPw@host/t?x=1"_s
-                                     << u"\"mqtt://user:***@host/t?x=1\""_s;
-    QTest::newRow("not a valid URL") << u"mqtt://user:S3cretPw@host:99999/t"_s << u"user:***@host:99999"_s;
-    QTest::newRow("an @ in the password") << u"mqtts://u:S3c@retPw@host/t?insecure=1"_s << u"u:***@host"_s;
-    QTest::newRow("hue key as password")
-        << u"hue://app:S3cretPw@bridge/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s << u"app:***@bridge"_s;
-    QTest::newRow("on ddp") << u"ddp://me:S3cretPw@10.77.0.1?leds=3"_s << u"me:***@10.77.0.1"_s;
-}
-
-void TestForwardTarget::refusalHidesPassword()
-{
-    QFETCH(QString, url);
-    QFETCH(QString, shown);
-    const ForwardTargetParse parsed = parseForwardTarget(url);
-    QVERIFY(!parsed.target);
     QVERIFY2(!parsed.error.contains(u"retPw"_s), qPrintable(parsed.error));
-    QVERIFY2(parsed.error.contains(shown), qPrintable(parsed.error));
 }
 
 void TestForwardTarget::keepAlive_data()
