@@ -62,9 +62,10 @@ def main():
 
     # Each header as the only include of an otherwise empty file, with the flags of a source file that
     # includes it (its target's include paths and macros), one beside it if there is one.
+    texts = {source: source.read_text(errors="replace") for source, *_ in sources}
     for header in sorted(top.glob("src/**/*.h")) + sorted(top.glob("tests/**/*.h")):
         line = f'#include "{header.name}"'
-        users = [s for s in sources if line in s[0].read_text(errors="replace")]
+        users = [s for s in sources if line in texts[s[0]]]
         users.sort(key=lambda s: s[0].parent != header.parent)
         if not users:
             continue

@@ -35,9 +35,8 @@ QJsonObject firstData(const QJsonDocument &json)
 QString streamFailure(int error)
 {
     if (error == ECONNREFUSED) // port unreachable: nothing takes the stream
-        return u"the stream to the bridge failed: its datagrams are refused (is the bridge there, and does "
-               u"it "
-               "still stream this configuration?)"_s;
+        return u"the stream to the bridge failed: its datagrams are refused (is the bridge there, and "
+               "does it still stream this configuration?)"_s;
     return u"the stream to the bridge failed: %1"_s.arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
