@@ -3,6 +3,7 @@
 #include "applicationadaptor.h"
 #include "desktopconstants.h"
 #include "desktoplog.h"
+#include "printabletext.h"
 #include "tintora-config.h"
 
 #include <QtCore/qvariant.h>
@@ -32,7 +33,7 @@ void SingleInstance::actionActivated(const QString &action)
         Q_EMIT startRequested();
         return;
     }
-    qCWarning(lcDesktop).noquote() << "ignoring the unknown action" << action;
+    qCWarning(lcDesktop).noquote() << "ignoring the unknown action" << printableText(action);
     Q_EMIT activateRequested();
 }
 

@@ -1,6 +1,7 @@
 #include "huebridgeclient.h"
 
 #include "forwardconstants.h"
+#include "printabletext.h"
 
 #include <QtCore/qcryptographichash.h>
 #include <QtCore/qjsonarray.h>
@@ -120,7 +121,9 @@ void HueBridgeClient::request(const QByteArray &verb, const QString &path, const
         reply->deleteLater();
         Result result;
         result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.json = QJsonDocument::fromJson(reply->readAll());
+        // An aborted reply is closed, and reading it would only make Qt complain.
+        if (reply->isOpen())
+            result.json = QJsonDocument::fromJson(reply->readAll());
         if (*refused) {
             result.certificateRefused = true;
             result.error = u"the bridge showed a certificate (SHA-256 %1) that is not the one pinned when "
@@ -132,13 +135,13 @@ void HueBridgeClient::request(const QByteArray &verb, const QString &path, const
             result.error = reply->errorString();
         } else if (result.httpStatus < 200 || result.httpStatus > 299) {
             // CLIP v2 says why in its error list.
-            const QString why = result.json.object()
+            const QString why = printableText(result.json.object()
                                     .value(u"errors"_s)
                                     .toArray()
                                     .first()
                                     .toObject()
                                     .value(u"description"_s)
-                                    .toString();
+                                    .toString());
             result.error = u"the bridge answered %1%2"_s.arg(result.httpStatus)
                                .arg(why.isEmpty() ? QString() : u": "_s + why);
         } else {

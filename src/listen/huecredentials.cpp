@@ -12,6 +12,7 @@
 #include <QtCore/qurl.h>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,27 @@ bool isHex(const QByteArray &text)
     return std::all_of(text.cbegin(), text.cend(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     });
+}
+
+// The file's JSON object, or an empty one when there is no file. A file that is there but cannot be read
+// or is no JSON object gives nullopt and the reason: it may hold other bridges' keys, so it is never
+// taken for empty.
+std::optional<QJsonObject> readCredentialsFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QJsonObject();
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = u"cannot read \"%1\": %2; it may hold the keys of other bridges, so it is left as it is"_s.arg(
+            path, file.errorString());
+        return std::nullopt;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject()) {
+        *error = u"\"%1\" is there but is no credentials file; it is left as it is"_s.arg(path);
+        return std::nullopt;
+    }
+    return document.object();
 }
 
 } // namespace
@@ -95,6 +117,11 @@ std::optional<HueCredentials> loadHueCredentials(const QString &path, const QStr
     return credentials;
 }
 
+bool canSaveHueCredentials(const QString &path, QString *error)
+{
+    return readCredentialsFile(path, error).has_value();
+}
+
 bool saveHueCredentials(const QString &path, const QString &bridge, const HueCredentials &credentials,
                         QString *error)
 {
@@ -107,15 +134,10 @@ bool saveHueCredentials(const QString &path, const QString &bridge, const HueCre
         }
         QFile::setPermissions(directory.path(), UserOnlyDirectory);
     }
-    QJsonObject root;
-    if (QFile existing(path); existing.open(QIODevice::ReadOnly)) {
-        const QJsonDocument document = QJsonDocument::fromJson(existing.readAll());
-        if (!document.isObject()) {
-            *error = u"\"%1\" is there but is no credentials file; it is left as it is"_s.arg(path);
-            return false;
-        }
-        root = document.object();
-    }
+    std::optional<QJsonObject> existing = readCredentialsFile(path, error);
+    if (!existing)
+        return false;
+    QJsonObject root = *std::move(existing);
     QJsonObject bridges = root.value(u"bridges"_s).toObject();
     bridges.insert(
         hueBridgeKey(bridge),

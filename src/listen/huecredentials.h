@@ -36,7 +36,12 @@ QString hueBridgeKey(const QString &bridge);
 // The credentials for `bridge`, or nullopt with the reason in `error`.
 std::optional<HueCredentials> loadHueCredentials(const QString &path, const QString &bridge, QString *error);
 
-// Files `credentials` for `bridge`, keeping the other bridges' entries. The file and the directory it
+// Whether saveHueCredentials() can keep what `path` holds: true when there is no file or it can be read
+// and parsed; otherwise false with the reason in `error`. Pairing asks before it asks the bridge.
+bool canSaveHueCredentials(const QString &path, QString *error);
+
+// Files `credentials` for `bridge`, keeping the other bridges' entries. A file that is there but cannot
+// be read or parsed is left untouched, and nothing is saved. The file and the directory it
 // makes are the user's alone (0600 and 0700), whatever the umask, also when the file was there before.
 bool saveHueCredentials(const QString &path, const QString &bridge, const HueCredentials &credentials,
                         QString *error);

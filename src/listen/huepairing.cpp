@@ -2,6 +2,7 @@
 
 #include "forwardconstants.h"
 #include "huecredentials.h"
+#include "printabletext.h"
 
 #include <QtCore/qjsonarray.h>
 #include <QtCore/qjsonobject.h>
@@ -23,6 +24,11 @@ HuePairing::HuePairing(const QString &bridge, const QString &credentialsPath, FI
 
 void HuePairing::start()
 {
+    // Before the user walks to the bridge: a credentials file that could not be kept ends it here.
+    if (QString error; !canSaveHueCredentials(m_path, &error)) {
+        finish(1, error);
+        return;
+    }
     m_deadline = std::chrono::steady_clock::now() + HuePairTimeout;
     std::fprintf(m_out, "Pairing with the Hue bridge %s.\n", qPrintable(m_bridge));
     std::fflush(m_out);
@@ -50,7 +56,7 @@ void HuePairing::answered(const HueBridgeClient::Result &result)
                      "The bridge's HTTPS certificate: %s, SHA-256 %s.\n"
                      "It is trusted on first use: it is pinned with the keys, and tintora-listen refuses a\n"
                      "bridge that later shows any other certificate.\n",
-                     qPrintable(certificate.subjectDisplayName()),
+                     qPrintable(printableText(certificate.subjectDisplayName())),
                      qPrintable(HueBridgeClient::fingerprint(m_client.pinnedCertificate())));
     }
     // CLIP v1 answers with a list of one "success" or "error".
@@ -73,7 +79,7 @@ void HuePairing::answered(const HueBridgeClient::Result &result)
         return;
     }
     if (error.value(u"type"_s).toInt() != HueLinkButtonNotPressed) {
-        finish(1, u"the bridge refused the pairing: %1"_s.arg(error.value(u"description"_s).toString()));
+        finish(1, u"the bridge refused the pairing: %1"_s.arg(printableText(error.value(u"description"_s).toString())));
         return;
     }
     if (!m_askedForButton) {
@@ -109,8 +115,9 @@ void HuePairing::listed(const HueBridgeClient::Result &result)
         std::fprintf(m_out, "Entertainment configurations (use hue://%s/ID):\n", qPrintable(m_bridge));
         for (const QJsonValue value : configurations) {
             const QJsonObject configuration = value.toObject();
-            const QString id = configuration.value(u"id"_s).toString();
-            const QString name = configuration.value(u"metadata"_s).toObject().value(u"name"_s).toString();
+            const QString id = printableText(configuration.value(u"id"_s).toString());
+            const QString name =
+                printableText(configuration.value(u"metadata"_s).toObject().value(u"name"_s).toString());
             const qsizetype channels = configuration.value(u"channels"_s).toArray().size();
             std::fprintf(m_out, "  %s  %s  (%lld channel%s)\n", qPrintable(id), qPrintable(name),
                          qlonglong(channels), channels == 1 ? "" : "s");

@@ -4,6 +4,7 @@
 #include "forwardlog.h"
 #include "mqttbackend.h"
 #include "mqttmessage.h"
+#include "printabletext.h"
 
 #include <QtCore/qfile.h>
 #include <QtCore/qurl.h>
@@ -61,7 +62,8 @@ QString tlsReason(const char *message)
         text = text.sliced(7);
     if (text.endsWith(u'.'))
         text.chop(1);
-    return text;
+    // The line can quote what the broker sent.
+    return printableText(text);
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 # the bridge's id. What is checked:
 #   pairing       error 101 until the "button" is pressed, then the keys filed in a new file only the
 #                 user can read (0600 in a 0700 directory), the configurations listed, the certificate's
-#                 fingerprint shown and pinned; the keys never printed
+#                 fingerprint shown and pinned; the keys never printed; control characters in the
+#                 bridge's names shown escaped. A credentials file that is there but cannot be read
+#                 (with the permission checks that root skips back in force) ends pairing with status 1
+#                 before the bridge is asked, and is left as it was
 #   streaming     the configuration read and started before the stream, stopped on SIGINT, in that
 #                 order; HueStream v2 messages with every colour in order, 20 to 50 a second while the
 #                 colour changes, a keep-alive each second while it stands still; the handshake used
@@ -127,6 +130,22 @@ handshakes_reach() { # N
 start_bridge bridge
 start_stream_server "$clientkey"
 
+echo "== pairing keeps a credentials file it cannot read"
+mkdir -p "$work/kept"
+kept=$work/kept/hue.json
+printf '{"bridges": {"other.test": {"application_key": "kept"}}}\n' >"$kept"
+chmod 0200 "$kept"
+kept_sum=$(sha256sum <"$kept")
+status=0
+"${rx[@]}" setpriv --bounding-set=-dac_override,-dac_read_search --inh-caps=-all \
+    env HOME="$work/home" "$listen" --hue-pair bridge.test --hue-credentials "$kept" \
+    >"$work/pair-kept.out" 2>"$work/pair-kept.err" || status=$?
+[ "$status" -eq 1 ] || fail "pairing with an unreadable credentials file exited with $status, not 1"
+grep -q "cannot read .*left as it is" "$work/pair-kept.err" || fail "no clear error for the unreadable file"
+[ "$(sha256sum <"$kept")" = "$kept_sum" ] && [ "$(stat -c %a "$kept")" = 200 ] ||
+    fail "the unreadable credentials file was changed"
+[ ! -s "$work/bridge-requests.jsonl" ] || fail "pairing asked the bridge although it could not keep the keys"
+
 echo "== pairing"
 start_capture "$work/pcap/pairing.pcap"
 "${rx[@]}" env HOME="$work/home" "$listen" --hue-pair bridge.test --hue-credentials "$credentials" \
@@ -137,6 +156,9 @@ grep -q "Press the link button" "$work/pair.out" || fail "pairing did not ask fo
 grep -q "$fingerprint" "$work/pair.out" || fail "pairing did not show the certificate's fingerprint"
 grep -qE "$config +Tintora test area +\(3 channels\)" "$work/pair.out" ||
     fail "pairing did not list the entertainment configuration"
+grep -qF 'evil\x1b[2J\u{202e}  Living \x1b]0;pwned\x07\x1b[2J  (0 channels)' "$work/pair.out" ||
+    fail "pairing did not list the hostile names escaped"
+! LC_ALL=C grep -q "[[:cntrl:]]" <(tr -d '\n' <"$work/pair.out") || fail "pairing wrote control characters"
 [ "$(stat -c %a "$credentials")" = 600 ] || fail "the credentials file is $(stat -c %a "$credentials"), not 600"
 [ "$(stat -c %a "$(dirname "$credentials")")" = 700 ] || fail "the credentials directory is not 700"
 python3 - "$credentials" "$username" "$clientkey" "$fingerprint" <<'PY' || fail "the credentials file"

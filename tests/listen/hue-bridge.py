@@ -63,7 +63,12 @@ def main():
                     return self.answer(403, {"errors": [{"description": "unauthorized user"}],
                                              "data": []})
                 if self.command == "GET" and self.path == config_path:
-                    return self.answer(200, {"errors": [], "data": [configuration()]})
+                    # A second configuration as a hostile device would name it: control sequences that
+                    # would retitle and clear the terminal, and a direction override.
+                    hostile = {"id": "evil\x1b[2J\u202e", "type": "entertainment_configuration",
+                               "metadata": {"name": "Living \x1b]0;pwned\x07\x1b[2J"},
+                               "status": "inactive", "channels": []}
+                    return self.answer(200, {"errors": [], "data": [configuration(), hostile]})
                 if self.path != config_path + "/" + config_id:
                     return self.answer(404, {"errors": [{"description": "not found"}], "data": []})
                 if self.command == "GET":
