@@ -2,7 +2,8 @@
 # Starting Tintora as a desktop does, from the outside: the real binary on a virtual X server with
 # openbox and a private session bus, sending inside a private network namespace to tintora-listen in
 # another one. One instance per session (a second start hands over and exits 0, with --start it
-# switches the first one on), the window's remembered place, and --start.
+# switches the first one on), an unknown action with hostile text in its name logged escaped and short,
+# the window's remembered place, and --start.
 #   launch-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN BUS_CONFIG
 # Exits 77 (skipped) without root, Xvfb, openbox, xdotool or dbus-daemon; nothing is sent then.
 set -euo pipefail
@@ -111,6 +112,23 @@ second_start --start
 sent=$(received)
 sleep 0.5
 check "it stays on ($sent, then $(received) reports)" test "$(received)" -gt "$sent"
+
+# Any program of the session may call the running one's actions: an unknown one with control sequences
+# and a megabyte in its name is logged escaped and short.
+log_before=$(stat -c %s "$work/tintora.log")
+/usr/bin/python3 - "$TINTORA_TEST_APP_ID" <<'PY' || fail "cannot call ActivateAction"
+import sys
+import dbus
+app = dbus.SessionBus().get_object(sys.argv[1], "/io/github/tintora/Tintora")
+name = "x\x1b]0;pwned\x07\x1b[2J" + "a" * 1000000
+app.ActivateAction(name, dbus.Array([], signature="v"), dbus.Dictionary({}, signature="sv"),
+                   dbus_interface="org.freedesktop.Application")
+PY
+check "the unknown action was logged escaped" grep -qF 'ignoring the unknown action x\x1b]0;pwned\x07' "$work/tintora.log"
+logged=$(tail -c +$((log_before + 1)) "$work/tintora.log")
+check "the log got no control character from the bus" \
+    bash -c '! LC_ALL=C grep -q "[[:cntrl:]]" <(tr -d "\n" <<<"$1")' _ "$logged"
+check "the log grew by ${#logged} bytes, not a megabyte" test "${#logged}" -lt 4096
 
 # One sender: exactly one pair of reports a tick reaches the listener. Two senders would share the
 # address and port, but double the ticks and halve their interval.
