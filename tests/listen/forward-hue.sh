@@ -19,7 +19,7 @@
 #   wrong key     the handshake fails (the server drops what it cannot decrypt, so the client sees
 #                 silence): one clear warning, tried again, no message reaches the server
 #   wrong bridge  a certificate from the same CA with the same name, but not the one pinned: one
-#                 warning, and no request reaches the server
+#                 warning and nothing else, however often it is tried, and no request reaches the server
 # A capture (tcpdump) of every run shows nothing of the messages or the keys in the clear.
 #
 # usage: forward-hue.sh TINTORA_LISTEN DTLS_SERVER
@@ -55,8 +55,13 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tintora test bridge
 for name in bridge impostor; do
     openssl req -newkey rsa:2048 -nodes -subj "/CN=$bridge_id" -keyout "$pki/$name.key" \
         -out "$pki/$name.csr" 2>>"$work/openssl.log" || fail "openssl: request $name"
+    # The impostor's also names the host it is reached by, so that a client trusting the CA finds
+    # nothing wrong with it but the pin.
+    printf 'subjectAltName=DNS:%s,DNS:bridge.test\n' "$bridge_id" >"$pki/$name.ext"
+    [ "$name" = impostor ] || : >"$pki/$name.ext"
     openssl x509 -req -in "$pki/$name.csr" -CA "$pki/ca.pem" -CAkey "$pki/ca.key" -CAcreateserial \
-        -days 2 -out "$pki/$name.pem" 2>>"$work/openssl.log" || fail "openssl: certificate $name"
+        -days 2 -extfile "$pki/$name.ext" -out "$pki/$name.pem" 2>>"$work/openssl.log" ||
+        fail "openssl: certificate $name"
 done
 fingerprint=$(openssl x509 -in "$pki/bridge.pem" -noout -fingerprint -sha256 | cut -d= -f2)
 
@@ -254,10 +259,16 @@ kill "$bridge_pid"
 wait "$bridge_pid" 2>/dev/null
 start_bridge impostor
 : >"$work/bridge-requests.jsonl"
+# This time the system vouches for the test's CA (ip netns exec mounts /etc/netns/NAME/ssl over
+# /etc/ssl) and the certificate names the host: it is refused by its pin alone, after the handshake.
+mkdir -p "/etc/netns/$NETNS_RX/ssl/certs"
+cp "$pki/ca.pem" "/etc/netns/$NETNS_RX/ssl/certs/tintora-test-ca.pem"
+openssl rehash "/etc/netns/$NETNS_RX/ssl/certs" || fail "openssl rehash"
 start_listen impostor
 send $(for i in $(seq 24); do printf '%d,7,8 ' "$i"; done)
 stop_listen impostor
 cat "$work/impostor.err"
 [ ! -s "$work/bridge-requests.jsonl" ] || fail "a request reached the impostor: $(cat "$work/bridge-requests.jsonl")"
 [ "$(count "not the one pinned" "$work/impostor.err")" -eq 1 ] || fail "not exactly one warning for the certificate"
+[ "$(count -v "not the one pinned" "$work/impostor.err")" -eq 0 ] || fail "more was said than the one warning"
 echo "PASS"
