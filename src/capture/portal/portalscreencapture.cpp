@@ -24,7 +24,7 @@ PortalScreenCapture::PortalScreenCapture(QObject *parent)
     , m_portal(std::make_unique<ScreenCastPortal>(QDBusConnection::sessionBus()))
 {
     connect(m_portal.get(), &ScreenCastPortal::streamReady, this, &PortalScreenCapture::streamReady);
-    connect(m_portal.get(), &ScreenCastPortal::failed, this, &PortalScreenCapture::failed);
+    connect(m_portal.get(), &ScreenCastPortal::failed, this, &PortalScreenCapture::portalFailed);
     m_error = u"screen sharing has not been asked for yet"_s;
 }
 
@@ -81,6 +81,15 @@ void PortalScreenCapture::streamReady(int pipeWireFd, quint32 node, const QStrin
         return;
     }
     qCInfo(lcCapture) << "screen-cast stream of PipeWire node" << node << "opened";
+}
+
+void PortalScreenCapture::portalFailed(PortalOutcome outcome, const QString &details)
+{
+    // Neither asking nor streaming: whatever the portal still says is about a session already given up,
+    // whose failure the window shows.
+    if (!m_asking && !m_stream)
+        return;
+    failed(outcome, details);
 }
 
 void PortalScreenCapture::failed(PortalOutcome outcome, const QString &details)

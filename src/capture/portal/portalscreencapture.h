@@ -37,6 +37,7 @@ public:
 
 private:
     void streamReady(int pipeWireFd, quint32 node, const QString &restoreToken);
+    void portalFailed(PortalOutcome outcome, const QString &details);
     void failed(PortalOutcome outcome, const QString &details);
     void storeRestoreToken(const QString &token);
 

@@ -6,6 +6,7 @@
 #include <QtCore/qstring.h>
 #include <QtCore/qvariantmap.h>
 #include <QtDBus/qdbusconnection.h>
+#include <QtDBus/qdbusmessage.h>
 
 class QDBusPendingCallWatcher;
 
@@ -40,7 +41,7 @@ Q_SIGNALS:
 private Q_SLOTS:
     void handleResponse(uint response, const QVariantMap &results);
     // The desktop ended the session: the user stopped sharing, or the monitor went away.
-    void handleSessionClosed(const QVariantMap &details);
+    void handleSessionClosed(const QVariantMap &details, const QDBusMessage &message);
 
 private:
     enum class Step { Idle, CreateSession, SelectSources, Start, OpenRemote };
