@@ -20,6 +20,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/forward-lib.sh"
 
 port=8345
+if [ ! -d /proc/sys/net/ipv6 ]; then
+    echo "SKIP: this kernel has no IPv6; nothing was sent"
+    exit 77
+fi
 forward_test_setup python3 mosquitto mosquitto_sub
 
 # Fixed link-local addresses without duplicate address detection: the kernel's own ones stay tentative
@@ -74,10 +78,11 @@ ddp="ddp://[$tx_ll%25$zone_index]:4048?leds=3"
 sacn="sacn://[$tx_ll%25$zone_name]:5568?universe=7&channels=2&start=1&priority=100"
 artnet="artnet://[$tx_ll%25$zone_index]:6454?universe=5&channels=2&start=1"
 mqtt="mqtt://[$tx_ll%25$zone_index]:1883/tintora/colour"
+mqtt_named="mqtt://[$tx_ll%25$zone_name]:1883/tintora/named"
 # Nothing listens on port 9: the kernel refuses, and the warning names the target.
 refusing="wled://[$tx_ll%25$zone_index]:9?leds=3&timeout=2"
 "${rx[@]}" "$listen" --json --forward "$wled" --forward "$ddp" --forward "$sacn" --forward "$artnet" \
-    --forward "$mqtt" --forward "$refusing" >"$work/forward.out" 2>"$work/forward.err" &
+    --forward "$mqtt" --forward "$mqtt_named" --forward "$refusing" >"$work/forward.out" 2>"$work/forward.err" &
 listen_pid=$!
 pids+=("$listen_pid")
 wait_for "tintora-listen" rx_listening_udp $port
@@ -90,10 +95,11 @@ status=0
 wait_for_exit "$listen_pid" 10 || status=$?
 [ "$status" -eq 0 ] || fail "tintora-listen exited with status $status"
 
-python3 - "$work" "$rx_ll" "$wled" "$ddp" "$sacn" "$artnet" "$mqtt" "$refusing" <<'EOF' || fail "check"
+targets=("$wled" "$ddp" "$sacn" "$artnet" "$mqtt" "$mqtt_named" "$refusing")
+python3 - "$work" "$rx_ll" "${targets[@]}" <<'EOF' || fail "check"
 import json, os, sys
 
-work, rx_ll, wled, ddp, sacn, artnet, mqtt, refusing = sys.argv[1:]
+work, rx_ll, wled, ddp, sacn, artnet, mqtt, mqtt_named, refusing = sys.argv[1:]
 COLOURS = [[255, 0, 0], [0, 255, 0], [0, 0, 255]]
 
 
@@ -109,7 +115,7 @@ def read_jsonl(path):
 
 summary = read_jsonl(os.path.join(work, "forward.out"))[-1].get("summary", {})
 by_name = {f["target"]: f for f in summary.get("forward", [])}
-for target in (wled, ddp, sacn, artnet, mqtt, refusing):
+for target in (wled, ddp, sacn, artnet, mqtt, mqtt_named, refusing):
     if target not in by_name:
         fail("the summary has no %s; it has %r" % (target, list(by_name)))
 with open(os.path.join(work, "forward.err")) as f:
@@ -138,11 +144,13 @@ for name, target, protocol in (("wled", wled, "drgb"), ("ddp", ddp, None), ("sac
         fail("%s: warned about %r" % (target, warnings))
 
 with open(os.path.join(work, "mqtt.sub")) as f:
-    published = [json.loads(line.split(" ", 1)[1]) for line in f if line.startswith("tintora/colour ")]
-if [[p["r"], p["g"], p["b"]] for p in published] != COLOURS:
-    fail("%s: published %r" % (mqtt, published))
-if by_name[mqtt]["errors"] != 0:
-    fail("%s: summary %r" % (mqtt, by_name[mqtt]))
+    lines = f.read().splitlines()
+for target, topic in ((mqtt, "tintora/colour"), (mqtt_named, "tintora/named")):
+    published = [json.loads(line.split(" ", 1)[1]) for line in lines if line.startswith(topic + " ")]
+    if [[p["r"], p["g"], p["b"]] for p in published] != COLOURS:
+        fail("%s: published %r" % (target, published))
+    if by_name[target]["errors"] != 0:
+        fail("%s: summary %r" % (target, by_name[target]))
 
 said = [w for w in warnings if refusing + ": " in w]
 if len(said) != 1 or by_name[refusing]["errors"] < 1:
