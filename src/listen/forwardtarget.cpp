@@ -2,12 +2,14 @@
 
 #include "dmxlayout.h"
 #include "forwardconstants.h"
+#include "networkzone.h"
 
 #include <QtCore/qlist.h>
 #include <QtCore/qregularexpression.h>
 #include <QtCore/qstringlist.h>
 #include <QtCore/qurl.h>
 #include <QtCore/quuid.h>
+#include <QtNetwork/qhostaddress.h>
 
 #include <algorithm>
 #include <iterator>
@@ -107,10 +109,8 @@ QString parseDmxOptions(const QUrl &url, ForwardTarget &target)
         option->seen = true;
         const std::optional<int> number = boundedNumber(value, option->min, option->max);
         if (!number)
-            return u"%1 must be a number from %2 to %3, not \"%4\""_s.arg(key)
-                .arg(option->min)
-                .arg(option->max)
-                .arg(value);
+            return u"%1 must be a number from %2 to %3, not \"%4\""_s.arg(
+                key, QString::number(option->min), QString::number(option->max), value);
         *option->value = *number;
     }
     if (!options[0].seen)
@@ -119,34 +119,41 @@ QString parseDmxOptions(const QUrl &url, ForwardTarget &target)
         return u"say how many RGB pixels the lights have, e.g. &channels=30"_s;
     const QList<DmxSpan> spans = dmxSpans(target.universe, target.startChannel, target.channels);
     if (spans.isEmpty())
-        return u"start %1 leaves no room for an RGB pixel; it can be %2 at most"_s.arg(target.startChannel)
-            .arg(DmxSlots - RgbBytes + 1);
+        return u"start %1 leaves no room for an RGB pixel; it can be %2 at most"_s.arg(
+            QString::number(target.startChannel), QString::number(DmxSlots - RgbBytes + 1));
     if (spans.last().universe > maxUniverse)
-        return u"%1 pixels from universe %2 need universes up to %3, past the last one, %4"_s
-            .arg(target.channels)
-            .arg(target.universe)
-            .arg(spans.last().universe)
-            .arg(maxUniverse);
+        return u"%1 pixels from universe %2 need universes up to %3, past the last one, %4"_s.arg(
+            QString::number(target.channels), QString::number(target.universe),
+            QString::number(spans.last().universe), QString::number(maxUniverse));
     return QString();
 }
 
+// The host as a URL writes it: an IPv6 address in brackets, with its zone (the interface of a link-local
+// one) after "%25", so that the name can be given to --forward again.
 QString hostText(const QString &host)
 {
-    return host.contains(u':') ? u'[' + host + u']' : host;
+    if (!host.contains(u':'))
+        return host;
+    const qsizetype zone = host.indexOf(u'%');
+    if (zone < 0)
+        return u'[' + host + u']';
+    return u'[' + host.first(zone) + u"%25"_s +
+        QString::fromLatin1(QUrl::toPercentEncoding(host.sliced(zone + 1))) + u']';
 }
 
 } // namespace
 
+// Every part in one pass: URL text such as a numeric zone ("%2") must never be taken for a placeholder.
 QString ForwardTarget::displayName() const
 {
+    const QString portText = QString::number(port);
     switch (kind) {
     case Kind::Wled:
-        return u"%1://%2:%3?leds=%4&timeout=%5"_s.arg(QLatin1StringView(WledScheme), hostText(host))
-            .arg(port)
-            .arg(leds)
-            .arg(timeoutSeconds);
+        return u"%1://%2:%3?leds=%4&timeout=%5"_s.arg(QLatin1StringView(WledScheme), hostText(host), portText,
+                                                      QString::number(leds), QString::number(timeoutSeconds));
     case Kind::Ddp:
-        return u"%1://%2:%3?leds=%4"_s.arg(QLatin1StringView(DdpScheme), hostText(host)).arg(port).arg(leds);
+        return u"%1://%2:%3?leds=%4"_s.arg(QLatin1StringView(DdpScheme), hostText(host), portText,
+                                           QString::number(leds));
     case Kind::Mqtt: {
         QStringList options;
         for (const auto &[key, path] :
@@ -155,31 +162,24 @@ QString ForwardTarget::displayName() const
             if (!path->isEmpty())
                 options << QLatin1StringView(key) + u'=' + *path;
         }
-        return u"%1://%2%3:%4/%5%6"_s
-            .arg(QLatin1StringView(tls ? MqttsScheme : MqttScheme), user.isEmpty() ? QString() : user + u'@',
-                 hostText(host))
-            .arg(port)
-            .arg(topic, options.isEmpty() ? QString() : u'?' + options.join(u'&'));
+        return u"%1://%2%3:%4/%5%6"_s.arg(QLatin1StringView(tls ? MqttsScheme : MqttScheme),
+                                          user.isEmpty() ? QString() : user + u'@', hostText(host), portText,
+                                          topic, options.isEmpty() ? QString() : u'?' + options.join(u'&'));
     }
     case Kind::Hue:
         return u"%1://%2/%3"_s.arg(QLatin1StringView(HueScheme), hostText(host), entertainmentConfiguration);
     case Kind::Sacn:
         // Without a host: multicast, to each universe's group.
-        return u"%1://%2?universe=%3&channels=%4&start=%5&priority=%6"_s
-            .arg(QLatin1StringView(SacnScheme),
-                 host.isEmpty() ? (port == SacnDefaultPort ? QString() : u":%1"_s.arg(port))
-                                : u"%1:%2"_s.arg(hostText(host)).arg(port))
-            .arg(universe)
-            .arg(channels)
-            .arg(startChannel)
-            .arg(priority);
+        return u"%1://%2?universe=%3&channels=%4&start=%5&priority=%6"_s.arg(
+            QLatin1StringView(SacnScheme),
+            host.isEmpty() ? (port == SacnDefaultPort ? QString() : u':' + portText)
+                           : hostText(host) + u':' + portText,
+            QString::number(universe), QString::number(channels), QString::number(startChannel),
+            QString::number(priority));
     case Kind::ArtNet:
-        return u"%1://%2:%3?universe=%4&channels=%5&start=%6"_s
-            .arg(QLatin1StringView(ArtNetScheme), hostText(host))
-            .arg(port)
-            .arg(universe)
-            .arg(channels)
-            .arg(startChannel);
+        return u"%1://%2:%3?universe=%4&channels=%5&start=%6"_s.arg(
+            QLatin1StringView(ArtNetScheme), hostText(host), portText, QString::number(universe),
+            QString::number(channels), QString::number(startChannel));
     }
     return QString();
 }
@@ -276,8 +276,19 @@ ForwardTargetParse parseForwardTarget(const QString &text)
         target.port = quint16(url.port());
     if (url.hasFragment())
         return failure(u"%1: a target takes no \"#\" part"_s.arg(shown));
+    // A link-local address is reached through the interface named after "%25": one that this machine
+    // lacks would make every send fail.
+    const QString zone = QHostAddress(target.host).scopeId();
+    if (!zone.isEmpty() && zoneInterfaceIndex(zone) == 0)
+        return failure(
+            u"%1: this machine has no network interface \"%2\""_s.arg(shown, withoutPassword(zone, secret)));
 
     if (target.kind == ForwardTarget::Kind::Mqtt) {
+        // The broker's certificate is checked against the host as given, and none can name an address
+        // together with its interface.
+        if (target.tls && !zone.isEmpty())
+            return failure(u"%1: an mqtts:// broker's certificate cannot name an address together with its "
+                           "interface; give the broker's name"_s.arg(shown));
         if (url.hasQuery()) {
             if (!target.tls)
                 return failure(u"%1: an mqtt:// target takes no \"?\" options"_s.arg(shown));
@@ -307,9 +318,8 @@ ForwardTargetParse parseForwardTarget(const QString &text)
     if (target.kind == ForwardTarget::Kind::Hue) {
         // The bridge's ports are fixed, and its keys come from the credentials file, never the URL.
         if (url.port() >= 0)
-            return failure(u"%1: a hue:// target takes no port; the bridge listens on %2 and %3"_s.arg(shown)
-                               .arg(HueHttpsPort)
-                               .arg(HueStreamPort));
+            return failure(u"%1: a hue:// target takes no port; the bridge listens on %2 and %3"_s.arg(
+                shown, QString::number(HueHttpsPort), QString::number(HueStreamPort)));
         if (url.hasQuery())
             return failure(u"%1: a hue:// target takes no \"?\" options"_s.arg(shown));
         const QString id = url.path(QUrl::FullyDecoded).mid(1).toLower();
@@ -345,10 +355,8 @@ ForwardTargetParse parseForwardTarget(const QString &text)
             ledsSeen = true;
             const std::optional<int> leds = boundedNumber(value, MinLeds, MaxLeds);
             if (!leds)
-                return failure(u"%1: leds must be a number from %2 to %3, not \"%4\""_s.arg(shown)
-                                   .arg(MinLeds)
-                                   .arg(MaxLeds)
-                                   .arg(value));
+                return failure(u"%1: leds must be a number from %2 to %3, not \"%4\""_s.arg(
+                    shown, QString::number(MinLeds), QString::number(MaxLeds), value));
             target.leds = *leds;
         } else if (key == u"timeout"_s && target.kind == ForwardTarget::Kind::Wled) {
             if (timeoutSeen)
@@ -357,11 +365,9 @@ ForwardTargetParse parseForwardTarget(const QString &text)
             const std::optional<int> timeout =
                 boundedNumber(value, WledMinTimeoutSeconds, WledMaxTimeoutSeconds);
             if (!timeout)
-                return failure(
-                    u"%1: timeout must be a number of seconds from %2 to %3, not \"%4\""_s.arg(shown)
-                        .arg(WledMinTimeoutSeconds)
-                        .arg(WledMaxTimeoutSeconds)
-                        .arg(value));
+                return failure(u"%1: timeout must be a number of seconds from %2 to %3, not \"%4\""_s.arg(
+                    shown, QString::number(WledMinTimeoutSeconds), QString::number(WledMaxTimeoutSeconds),
+                    value));
             target.timeoutSeconds = *timeout;
         } else {
             return failure(u"%1: unknown option \"%2\" for %3://"_s.arg(shown, key, scheme));

@@ -47,9 +47,8 @@ void HostResolver::lookedUp(const QHostInfo &info)
     m_lookupId = -1;
     const QList<QHostAddress> addresses = info.addresses();
     if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
-        const QString reason =
-            u"cannot look up %1: %2; trying again in %3 s"_s.arg(m_host, info.errorString())
-                .arg(m_retryDelay.count());
+        const QString reason = u"cannot look up %1: %2; trying again in %3 s"_s.arg(
+            m_host, info.errorString(), QString::number(m_retryDelay.count()));
         m_retry.start(m_retryDelay);
         m_retryDelay = std::min(m_retryDelay * 2, std::chrono::seconds(LookupRetryMax));
         Q_EMIT failed(reason);

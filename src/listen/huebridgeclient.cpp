@@ -142,8 +142,8 @@ void HueBridgeClient::request(const QByteArray &verb, const QString &path, const
                                     .toObject()
                                     .value(u"description"_s)
                                     .toString());
-            result.error = u"the bridge answered %1%2"_s.arg(result.httpStatus)
-                               .arg(why.isEmpty() ? QString() : u": "_s + why);
+            result.error = u"the bridge answered %1%2"_s.arg(QString::number(result.httpStatus),
+                                                             why.isEmpty() ? QString() : u": "_s + why);
         } else {
             result.ok = true;
         }

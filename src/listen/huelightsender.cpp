@@ -214,9 +214,9 @@ void HueLightSender::handshakeTimedOut()
 {
     // A DTLS peer drops records it cannot decrypt without a word: a wrong key looks like silence.
     failed(u"the DTLS handshake with the bridge failed: no answer within %1 s; is the client key the one the "
-           "bridge gave? (pair again with tintora-listen --hue-pair %2)"_s
-               .arg(std::chrono::duration_cast<std::chrono::seconds>(HueHandshakeTimeout).count())
-               .arg(m_target.host));
+           "bridge gave? (pair again with tintora-listen --hue-pair %2)"_s.arg(
+               QString::number(std::chrono::duration_cast<std::chrono::seconds>(HueHandshakeTimeout).count()),
+               m_target.host));
 }
 
 bool HueLightSender::send(const ForwardColour &colour)

@@ -1,6 +1,7 @@
 #include "huepairing.h"
 
 #include "forwardconstants.h"
+#include "forwardtarget.h"
 #include "huecredentials.h"
 #include "printabletext.h"
 
@@ -112,7 +113,12 @@ void HuePairing::listed(const HueBridgeClient::Result &result)
     if (configurations.isEmpty()) {
         std::fprintf(m_out, "The bridge has no entertainment configuration yet; make one in the Hue app.\n");
     } else {
-        std::fprintf(m_out, "Entertainment configurations (use hue://%s/ID):\n", qPrintable(m_bridge));
+        // Written as the target is everywhere else: an IPv6 bridge in brackets, its zone after %25.
+        ForwardTarget target;
+        target.kind = ForwardTarget::Kind::Hue;
+        target.host = m_bridge;
+        target.entertainmentConfiguration = u"ID"_s;
+        std::fprintf(m_out, "Entertainment configurations (use %s):\n", qPrintable(target.displayName()));
         for (const QJsonValue value : configurations) {
             const QJsonObject configuration = value.toObject();
             const QString id = printableText(configuration.value(u"id"_s).toString());

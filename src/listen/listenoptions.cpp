@@ -1,5 +1,7 @@
 #include "listenoptions.h"
 
+#include "forwardconstants.h"
+#include "forwardtarget.h"
 #include "huecredentials.h"
 #include "listenconstants.h"
 #include "wireformat.h"
@@ -13,6 +15,23 @@
 using namespace Qt::StringLiterals;
 
 namespace Tintora::Listen {
+
+namespace {
+
+// A link-local target in --help, written as every target is shown.
+QString linkLocalExample()
+{
+    constexpr int ExampleLeds = 30;
+    ForwardTarget example;
+    example.kind = ForwardTarget::Kind::Wled;
+    example.host = u"fe80::1%eth0"_s;
+    example.port = WledDefaultPort;
+    example.leds = ExampleLeds;
+    example.timeoutSeconds = WledDefaultTimeoutSeconds;
+    return example.displayName();
+}
+
+} // namespace
 
 ListenCommandLine::ListenCommandLine()
     : m_portOption({ u"p"_s, u"port"_s }, u"Listen on UDP port PORT (default %1)."_s.arg(ReportPort),
@@ -38,13 +57,12 @@ ListenCommandLine::ListenCommandLine()
                       "sacn://[HOST][:PORT]?universe=U&channels=N[&start=S]"
                       "[&priority=P] (E1.31, N RGB pixels from channel S, multicast without HOST, port %6) "
                       "or artnet://HOST[:PORT]?universe=U&channels=N[&start=S] (ArtDmx to port-address U, "
-                      "port %7)."_s.arg(WledDefaultPort)
-                          .arg(WledDefaultTimeoutSeconds)
-                          .arg(DdpDefaultPort)
-                          .arg(MqttDefaultPort)
-                          .arg(MqttsDefaultPort)
-                          .arg(SacnDefaultPort)
-                          .arg(ArtNetDefaultPort),
+                      "port %7). An IPv6 HOST goes in brackets; a link-local one names its network "
+                      "interface after %8, by name or index, as in %9."_s.arg(
+                          QString::number(WledDefaultPort), QString::number(WledDefaultTimeoutSeconds),
+                          QString::number(DdpDefaultPort), QString::number(MqttDefaultPort),
+                          QString::number(MqttsDefaultPort), QString::number(SacnDefaultPort),
+                          QString::number(ArtNetDefaultPort), u"%25"_s, linkLocalExample()),
                       u"TARGET"_s)
     , m_minIntervalOption(u"min-interval"_s,
                           u"Send each target at most one update per MS milliseconds (default %1)."_s.arg(
@@ -102,8 +120,8 @@ ListenCommandLine::ListenCommandLine()
         "the summary counts, per target, updates sent, repeats skipped and errors.\n"
         "\n"
         "Exit status: 0 after the summary, 1 when the port cannot be bound,\n"
-        "2 for a wrong command line."_s.arg(MaxShownDatagramBytes)
-            .arg(SameTickWindow.count()));
+        "2 for a wrong command line."_s.arg(QString::number(MaxShownDatagramBytes),
+                                            QString::number(SameTickWindow.count())));
     m_parser.addOptions({ m_portOption, m_multicastOption, m_jsonOption, m_countOption, m_secondsOption,
                           m_forwardOption, m_minIntervalOption, m_haDiscoveryOption, m_passwordFileOption,
                           m_huePairOption, m_hueCredentialsOption, m_helpOption, m_versionOption });
@@ -175,9 +193,8 @@ ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
     bool ok = false;
     const int minInterval = m_parser.value(m_minIntervalOption).toInt(&ok);
     if (!ok || minInterval < 0 || minInterval > MaxMinInterval.count())
-        return fail(u"--min-interval needs a number of milliseconds from 0 to %1, not \"%2\""_s
-                        .arg(MaxMinInterval.count())
-                        .arg(m_parser.value(m_minIntervalOption)));
+        return fail(u"--min-interval needs a number of milliseconds from 0 to %1, not \"%2\""_s.arg(
+            QString::number(MaxMinInterval.count()), m_parser.value(m_minIntervalOption)));
     forward.minInterval = std::chrono::milliseconds(minInterval);
     forward.haDiscovery = m_parser.isSet(m_haDiscoveryOption);
     m_options.hueCredentialsPath = hueCredentialsPath(m_parser.value(m_hueCredentialsOption));
@@ -223,9 +240,8 @@ ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
             keepAlive && forward.minInterval >= *keepAlive) {
             return fail(
                 u"--min-interval %1 leaves no room to refresh %2 every %3 ms before its lights time out"_s
-                    .arg(forward.minInterval.count())
-                    .arg(target.displayName())
-                    .arg(keepAlive->count()));
+                    .arg(QString::number(forward.minInterval.count()), target.displayName(),
+                         QString::number(keepAlive->count())));
         }
         forward.targets.push_back(target);
     }

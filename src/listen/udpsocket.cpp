@@ -1,5 +1,7 @@
 #include "udpsocket.h"
 
+#include "networkzone.h"
+
 #include <cerrno>
 #include <cstring>
 #include <linux/errqueue.h>
@@ -26,7 +28,14 @@ FileDescriptor connectedUdpSocket(const QHostAddress &address, quint16 port, QSt
         peer->sin6_port = htons(port);
         const Q_IPV6ADDR bytes = address.toIPv6Address();
         std::memcpy(&peer->sin6_addr, bytes.c, sizeof bytes.c);
-        peer->sin6_scope_id = address.scopeId().toUInt();
+        // The zone of a link-local address, by name or index, as the index the kernel takes; looked up at
+        // each connect, so that an interface that comes back with another index is found again.
+        const QString zone = address.scopeId();
+        peer->sin6_scope_id = zoneInterfaceIndex(zone);
+        if (!zone.isEmpty() && peer->sin6_scope_id == 0) {
+            error = u"there is no network interface \"%1\""_s.arg(zone);
+            return FileDescriptor();
+        }
         length = sizeof *peer;
     } else {
         auto *peer = reinterpret_cast<sockaddr_in *>(&storage);

@@ -60,6 +60,26 @@ void TestForwardTarget::accepted_data()
         << u"ha"_s << u"s@cret"_s << u"home/screen"_s << u"mqtt://ha@10.0.0.5:8883/home/screen"_s;
     QTest::newRow("mqtt user only") << u"mqtt://ha@broker/t"_s << mqtt << u"broker"_s << 1883 << 0 << 0
                                     << u"ha"_s << QString() << u"t"_s << u"mqtt://ha@broker:1883/t"_s;
+    // A link-local address names the interface it is reached on after "%25": by name or by index. Both
+    // are checked against this machine's interfaces, so the rows use the loopback, index 1 everywhere.
+    // The name keeps the zone as a URL writes it, which also keeps a numeric zone ("%1") from being
+    // taken for a placeholder of the text around it.
+    QTest::newRow("wled link-local, named zone")
+        << u"wled://[fe80::1%25lo]?leds=3"_s << wled << u"fe80::1%lo"_s << 21324 << 3 << 2 << QString()
+        << QString() << QString() << u"wled://[fe80::1%25lo]:21324?leds=3&timeout=2"_s;
+    QTest::newRow("wled link-local, numeric zone")
+        << u"wled://[fe80::1%251]?leds=3"_s << wled << u"fe80::1%1"_s << 21324 << 3 << 2 << QString()
+        << QString() << QString() << u"wled://[fe80::1%251]:21324?leds=3&timeout=2"_s;
+    QTest::newRow("ddp link-local, numeric zone, port")
+        << u"ddp://[FE80::a%251]:4049?leds=7"_s << ddp << u"fe80::a%1"_s << 4049 << 7 << 0 << QString()
+        << QString() << QString() << u"ddp://[fe80::a%251]:4049?leds=7"_s;
+    QTest::newRow("mqtt link-local, named zone")
+        << u"mqtt://ha@[fe80::5%25lo]/t"_s << mqtt << u"fe80::5%lo"_s << 1883 << 0 << 0 << u"ha"_s
+        << QString() << u"t"_s << u"mqtt://ha@[fe80::5%25lo]:1883/t"_s;
+    // Text of the URL that looks like a placeholder stays as it is.
+    QTest::newRow("mqtt user and topic with %2-like text")
+        << u"mqtt://a%252b@broker/%251/%2599"_s << mqtt << u"broker"_s << 1883 << 0 << 0 << u"a%2b"_s
+        << QString() << u"%1/%99"_s << u"mqtt://a%2b@broker:1883/%1/%99"_s;
     QTest::newRow("mqtt encoded topic")
         << u"mqtt://broker/living%20room/colour"_s << mqtt << u"broker"_s << 1883 << 0 << 0 << QString()
         << QString() << u"living room/colour"_s << u"mqtt://broker:1883/living room/colour"_s;
@@ -177,6 +197,10 @@ void TestForwardTarget::acceptedHue_data()
     QTest::newRow("hue by name, upper case") << u"HUE://Bridge.LAN/1A8D99CC-967B-44F2-9202-43F976C0FA6B"_s
                                              << u"bridge.lan"_s << u"1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s
                                              << u"hue://bridge.lan/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s;
+    QTest::newRow("hue link-local, named zone")
+        << u"hue://[fe80::20%25lo]/00000000-0000-4000-8000-000000000001"_s << u"fe80::20%lo"_s
+        << u"00000000-0000-4000-8000-000000000001"_s
+        << u"hue://[fe80::20%25lo]/00000000-0000-4000-8000-000000000001"_s;
     QTest::newRow("hue IPv6") << u"hue://[fd00::20]/00000000-0000-4000-8000-000000000001"_s << u"fd00::20"_s
                               << u"00000000-0000-4000-8000-000000000001"_s
                               << u"hue://[fd00::20]/00000000-0000-4000-8000-000000000001"_s;
@@ -233,6 +257,12 @@ void TestForwardTarget::acceptedDmx_data()
     QTest::newRow("sacn priority 0, start 510")
         << u"sacn://[fd00::9]?universe=9&channels=1&start=510&priority=0"_s << sacn << u"fd00::9"_s << 5568
         << 9 << 1 << 510 << 0 << u"sacn://[fd00::9]:5568?universe=9&channels=1&start=510&priority=0"_s;
+    QTest::newRow("sacn unicast link-local, numeric zone")
+        << u"sacn://[fe80::9%251]?universe=1&channels=1"_s << sacn << u"fe80::9%1"_s << 5568 << 1 << 1 << 1
+        << 100 << u"sacn://[fe80::9%251]:5568?universe=1&channels=1&start=1&priority=100"_s;
+    QTest::newRow("artnet link-local, named zone")
+        << u"artnet://[fe80::9%25lo]:6455?universe=3&channels=2"_s << artnet << u"fe80::9%lo"_s << 6455 << 3
+        << 2 << 1 << 0 << u"artnet://[fe80::9%25lo]:6455?universe=3&channels=2&start=1"_s;
     QTest::newRow("artnet port-address 0")
         << u"artnet://10.0.0.9?universe=0&channels=1"_s << artnet << u"10.0.0.9"_s << 6454 << 0 << 1 << 1 << 0
         << u"artnet://10.0.0.9:6454?universe=0&channels=1&start=1"_s;
@@ -362,6 +392,20 @@ void TestForwardTarget::rejected_data()
     QTest::newRow("leds on sacn") << u"sacn://?universe=1&leds=3"_s << u"unknown option \"leds\""_s;
     QTest::newRow("path on sacn") << u"sacn://h/x?universe=1&channels=1"_s << u"no path"_s;
     QTest::newRow("user on artnet") << u"artnet://me@h?universe=1&channels=1"_s << u"no user name"_s;
+    // A zone must name an interface of this machine, by name or by index; the message names it.
+    QTest::newRow("unknown interface name")
+        << u"wled://[fe80::1%25nosuch0]?leds=3"_s << u"no network interface \"nosuch0\""_s;
+    QTest::newRow("unknown interface index")
+        << u"ddp://[fe80::1%2599999]?leds=3"_s << u"no network interface \"99999\""_s;
+    QTest::newRow("unknown interface index on sacn")
+        << u"sacn://[fe80::1%2598765]?universe=1&channels=1"_s << u"no network interface \"98765\""_s;
+    QTest::newRow("unknown interface on artnet")
+        << u"artnet://[fe80::1%25nosuch0]?universe=1&channels=1"_s << u"no network interface \"nosuch0\""_s;
+    QTest::newRow("unknown interface on hue")
+        << u"hue://[fe80::1%25nosuch0]/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s
+        << u"no network interface \"nosuch0\""_s;
+    // No certificate can name an address together with its zone.
+    QTest::newRow("mqtts link-local with zone") << u"mqtts://[fe80::1%25lo]/t"_s << u"certificate"_s;
     // A refusal quotes the target without its password (each spelt ...retPw here).
     QTest::newRow("password, mqtt with query")
         << u"mqtt://user:S3cretPw@host/t?x=1"_s << u"\"mqtt://user:***@host/t?x=1\""_s;
@@ -370,6 +414,8 @@ void TestForwardTarget::rejected_data()
     QTest::newRow("password with an @") << u"mqtts://u:S3c@retPw@host/t?insecure=1"_s << u"u:***@host"_s;
     QTest::newRow("password as hue key")
         << u"hue://app:S3cretPw@bridge/1a8d99cc-967b-44f2-9202-43f976c0fa6b"_s << u"app:***@bridge"_s;
+    QTest::newRow("password, unknown interface")
+        << u"mqtt://me:S3cretPw@[fe80::1%25nosuch0]/t"_s << u"no network interface \"nosuch0\""_s;
     QTest::newRow("password on ddp") << u"ddp://me:S3cretPw@10.77.0.1?leds=3"_s << u"me:***@10.77.0.1"_s;
 }
 
