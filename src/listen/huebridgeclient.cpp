@@ -136,12 +136,12 @@ void HueBridgeClient::request(const QByteArray &verb, const QString &path, const
         } else if (result.httpStatus < 200 || result.httpStatus > 299) {
             // CLIP v2 says why in its error list.
             const QString why = printableText(result.json.object()
-                                    .value(u"errors"_s)
-                                    .toArray()
-                                    .first()
-                                    .toObject()
-                                    .value(u"description"_s)
-                                    .toString());
+                                                  .value(u"errors"_s)
+                                                  .toArray()
+                                                  .first()
+                                                  .toObject()
+                                                  .value(u"description"_s)
+                                                  .toString());
             result.error = u"the bridge answered %1%2"_s.arg(QString::number(result.httpStatus),
                                                              why.isEmpty() ? QString() : u": "_s + why);
         } else {

@@ -40,8 +40,9 @@ std::optional<QJsonObject> readCredentialsFile(const QString &path, QString *err
     if (!file.exists())
         return QJsonObject();
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = u"cannot read \"%1\": %2; it may hold the keys of other bridges, so it is left as it is"_s.arg(
-            path, file.errorString());
+        *error =
+            u"cannot read \"%1\": %2; it may hold the keys of other bridges, so it is left as it is"_s.arg(
+                path, file.errorString());
         return std::nullopt;
     }
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());

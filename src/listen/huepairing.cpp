@@ -80,7 +80,9 @@ void HuePairing::answered(const HueBridgeClient::Result &result)
         return;
     }
     if (error.value(u"type"_s).toInt() != HueLinkButtonNotPressed) {
-        finish(1, u"the bridge refused the pairing: %1"_s.arg(printableText(error.value(u"description"_s).toString())));
+        finish(1,
+               u"the bridge refused the pairing: %1"_s.arg(
+                   printableText(error.value(u"description"_s).toString())));
         return;
     }
     if (!m_askedForButton) {

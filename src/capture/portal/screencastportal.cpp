@@ -69,7 +69,7 @@ void ScreenCastPortal::close()
     m_step = Step::Idle;
     if (!m_sessionPath.isEmpty()) {
         m_bus.disconnect(PortalService, m_sessionPath, SessionInterface, u"Closed"_s, this,
-                         SLOT(handleSessionClosed(QVariantMap,QDBusMessage)));
+                         SLOT(handleSessionClosed(QVariantMap, QDBusMessage)));
         // Nothing to wait for: the portal ends the session and its stream.
         m_bus.asyncCall(
             QDBusMessage::createMethodCall(PortalService, m_sessionPath, SessionInterface, u"Close"_s));
@@ -197,7 +197,7 @@ void ScreenCastPortal::watchSession(const QString &sessionPath)
 {
     m_sessionPath = sessionPath;
     m_bus.connect(PortalService, m_sessionPath, SessionInterface, u"Closed"_s, this,
-                  SLOT(handleSessionClosed(QVariantMap,QDBusMessage)));
+                  SLOT(handleSessionClosed(QVariantMap, QDBusMessage)));
 }
 
 void ScreenCastPortal::handleSessionClosed(const QVariantMap &details, const QDBusMessage &message)
@@ -208,7 +208,7 @@ void ScreenCastPortal::handleSessionClosed(const QVariantMap &details, const QDB
         return;
     qCDebug(lcCapture) << "the screen-cast session was closed by the desktop" << details;
     m_bus.disconnect(PortalService, m_sessionPath, SessionInterface, u"Closed"_s, this,
-                     SLOT(handleSessionClosed(QVariantMap,QDBusMessage)));
+                     SLOT(handleSessionClosed(QVariantMap, QDBusMessage)));
     // Already gone on the desktop's side: nothing to close there.
     m_sessionPath.clear();
     fail(PortalOutcome::StreamEnded,
