@@ -88,5 +88,8 @@ if summary["reports"] != int(sys.argv[2]):
 EOF
 [ "$growth" -lt "$max_growth_kb" ] ||
     fail "tintora-listen grew by $growth kB over the flood, more than $max_growth_kb kB"
+# The cap on senders followed was reached, and said so once.
+[ "$(grep -c 'senders at once' "$work/listen.err")" -eq 1 ] ||
+    fail "no single warning that senders beyond the cap are not followed"
 
 echo "PASS"
