@@ -85,6 +85,10 @@ inline constexpr std::chrono::milliseconds HueKeepAlive { 1000 };
 // nothing); HTTPS requests get as long.
 inline constexpr std::chrono::milliseconds HueHandshakeTimeout { 5000 };
 inline constexpr std::chrono::milliseconds HueRequestTimeout { 5000 };
+// The largest answer taken from the bridge. Its CLIP answers are a few KiB (a list of entertainment
+// configurations, a few times that); a reply is held in memory until it ends, so anything answering at the
+// bridge's address could otherwise fill it without end.
+inline constexpr qint64 HueReplyMaxBytes = 1024 * 1024;
 // While streaming, the entertainment configuration is read every 10 s: a bridge that stopped answering,
 // or that gave the stream to another application, is seen and the stream started again.
 inline constexpr std::chrono::milliseconds HueStatusCheck { 10000 };

@@ -116,15 +116,27 @@ void HueBridgeClient::request(const QByteArray &verb, const QString &path, const
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, refused, done = std::move(done)] {
+    // A reply is held whole until it ends: one that says or turns out to be larger than any answer of
+    // the bridge is ended at once.
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply, tooLarge](qint64 received, qint64 total) {
+        if (!*tooLarge && (received > HueReplyMaxBytes || total > HueReplyMaxBytes)) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, refused, tooLarge, done = std::move(done)] {
         m_replies.removeAll(reply);
         reply->deleteLater();
         Result result;
         result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // An aborted reply is closed, and reading it would only make Qt complain.
-        if (reply->isOpen())
+        if (!*tooLarge && reply->isOpen())
             result.json = QJsonDocument::fromJson(reply->readAll());
-        if (*refused) {
+        if (*tooLarge) {
+            result.error = u"the bridge's answer is larger than %1 bytes, far more than any it gives; it was "
+                           "cut off"_s.arg(HueReplyMaxBytes);
+        } else if (*refused) {
             result.certificateRefused = true;
             result.error = u"the bridge showed a certificate (SHA-256 %1) that is not the one pinned when "
                            "pairing (SHA-256 %2); nothing was sent to it. If the bridge was replaced or "

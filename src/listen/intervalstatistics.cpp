@@ -48,4 +48,12 @@ std::optional<IntervalSummary> summariseIntervals(std::span<const double> interv
                              nearestRankPercentile(intervals, p) };
 }
 
+std::optional<IntervalSummary> summariseIntervals(const IntervalReservoir &intervals, double p)
+{
+    std::optional<IntervalSummary> summary = summariseIntervals(intervals.sample(), p);
+    if (summary)
+        summary->count = intervals.count();
+    return summary;
+}
+
 } // namespace Tintora::Listen

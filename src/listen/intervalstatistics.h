@@ -1,5 +1,7 @@
 #pragma once
 
+#include "intervalreservoir.h"
+
 #include <QtCore/qglobal.h>
 
 #include <optional>
@@ -24,5 +26,8 @@ double nearestRankPercentile(std::span<const double> values, double p);
 
 // nullopt when there is no interval at all.
 std::optional<IntervalSummary> summariseIntervals(std::span<const double> intervals, double p);
+// The same from the reservoir's sample, counting every interval it was given: while it holds them all,
+// exactly the figures of those intervals.
+std::optional<IntervalSummary> summariseIntervals(const IntervalReservoir &intervals, double p);
 
 } // namespace Tintora::Listen

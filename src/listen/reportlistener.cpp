@@ -112,6 +112,14 @@ void ReportListener::handleDatagram(const QNetworkDatagram &datagram, std::chron
     ++m_reports;
     const QString sender = origin.address + u':' + QString::number(origin.port);
     const bool tickStart = m_ticks.addReport(sender, *colour, arrival);
+    if (!m_saidUnfollowed && m_ticks.unfollowedReports() > 0) {
+        m_saidUnfollowed = true;
+        qCWarning(lcListen,
+                  "reports from more than %lld senders at once (the first from %s): the ticks of those "
+                  "beyond them are not followed, each of their reports counts as a tick of its own, until "
+                  "some senders have been quiet for %lld s (said once)",
+                  qlonglong(MaxTrackedSenders), qPrintable(sender), qlonglong(SenderForgetAfter.count()));
+    }
     qCDebug(lcListen, "report from %s arrived at %.3f ms%s", qPrintable(sender),
             std::chrono::duration<double, std::milli>(arrival).count(), tickStart ? ", a new tick" : "");
     if (tickStart)

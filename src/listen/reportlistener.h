@@ -58,6 +58,8 @@ private:
     qsizetype m_malformed = 0;
     std::optional<std::chrono::nanoseconds> m_end;
     bool m_finished = false;
+    // Whether the warning that some senders are not followed has been given.
+    bool m_saidUnfollowed = false;
 };
 
 } // namespace Tintora::Listen

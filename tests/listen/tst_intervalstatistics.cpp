@@ -1,9 +1,12 @@
+#include "intervalreservoir.h"
 #include "intervalstatistics.h"
 #include "listenconstants.h"
 #include "ticktracker.h"
 
 #include <QtTest/qtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace Tintora::Listen;
@@ -18,9 +21,13 @@ private Q_SLOTS:
     void statistics_data();
     void statistics();
     void noIntervals();
+    void reservoir_data();
+    void reservoir();
     void ticks_data();
     void ticks();
     void sendersKeepTheirOwnTicks();
+    void quietSendersAreForgotten();
+    void followedSendersAreCapped();
 };
 
 void TestIntervalStatistics::statistics_data()
@@ -72,7 +79,86 @@ void TestIntervalStatistics::statistics()
 
 void TestIntervalStatistics::noIntervals()
 {
-    QVERIFY(!summariseIntervals({}, TickIntervalPercentile));
+    QVERIFY(!summariseIntervals(std::span<const double>(), TickIntervalPercentile));
+    QVERIFY(!summariseIntervals(IntervalReservoir(4), TickIntervalPercentile));
+}
+
+namespace {
+
+// n values around 125 ms with a late tick now and then, in no order: i * 7919 mod n visits every i.
+std::vector<double> cadence(int n)
+{
+    std::vector<double> values;
+    for (int i = 0; i < n; ++i) {
+        const int k = int((qint64(i) * 7919) % n);
+        values.push_back(k % 97 == 0 ? 250.0 + k % 13 : 120.0 + (k % 1000) / 100.0);
+    }
+    return values;
+}
+
+} // namespace
+
+void TestIntervalStatistics::reservoir_data()
+{
+    QTest::addColumn<qsizetype>("capacity");
+    QTest::addColumn<std::vector<double>>("values");
+
+    QTest::newRow("one value") << qsizetype(8) << std::vector<double> { 125 };
+    QTest::newRow("below the capacity") << qsizetype(8) << std::vector<double> { 130, 120, 125, 250, 124 };
+    QTest::newRow("exactly the capacity") << qsizetype(4) << std::vector<double> { 4, 1, 3, 2 };
+    QTest::newRow("one over the capacity") << qsizetype(4) << std::vector<double> { 4, 1, 3, 2, 5 };
+    QTest::newRow("4 h 33 min of one sender's ticks: the summary's whole capacity")
+        << TickIntervalSampleSize << cadence(int(TickIntervalSampleSize));
+    QTest::newRow("far over the capacity") << qsizetype(4096) << cadence(200000);
+}
+
+// Below its capacity the reservoir is every value, so the summary is exact; above it the sample stays at
+// its capacity, holds only values given, comes out the same every time, and its percentiles are near the
+// whole set's.
+void TestIntervalStatistics::reservoir()
+{
+    QFETCH(qsizetype, capacity);
+    QFETCH(std::vector<double>, values);
+
+    IntervalReservoir reservoir(capacity);
+    IntervalReservoir again(capacity);
+    for (const double value : values) {
+        reservoir.add(value);
+        again.add(value);
+    }
+    const std::span<const double> sample = reservoir.sample();
+    QCOMPARE(reservoir.count(), qsizetype(values.size()));
+    QVERIFY(std::equal(sample.begin(), sample.end(), again.sample().begin(), again.sample().end()));
+    const std::optional<IntervalSummary> whole = summariseIntervals(values, TickIntervalPercentile);
+    const std::optional<IntervalSummary> summary = summariseIntervals(reservoir, TickIntervalPercentile);
+    QVERIFY(whole && summary);
+    QCOMPARE(summary->count, whole->count);
+    if (qsizetype(values.size()) <= capacity) {
+        QCOMPARE(std::vector<double>(sample.begin(), sample.end()), values);
+        QCOMPARE(summary->median, whole->median);
+        QCOMPARE(summary->percentile, whole->percentile);
+        return;
+    }
+    QCOMPARE(qsizetype(sample.size()), capacity);
+    std::vector<double> given = values;
+    std::sort(given.begin(), given.end());
+    for (const double value : sample)
+        QVERIFY(std::binary_search(given.begin(), given.end(), value));
+    if (capacity < 1000)
+        return;
+    // Ranks, not values: the sample's median and p99 sit within a percent of the whole set's ranks.
+    const auto rankOf = [&given](double value) {
+        return double(std::lower_bound(given.begin(), given.end(), value) - given.begin()) /
+            double(given.size());
+    };
+    const auto rankUpTo = [&given](double value) {
+        return double(std::upper_bound(given.begin(), given.end(), value) - given.begin()) /
+            double(given.size());
+    };
+    QVERIFY2(rankOf(summary->median) <= 0.51 && rankUpTo(summary->median) >= 0.49,
+             qPrintable(QString::number(summary->median)));
+    QVERIFY2(rankOf(summary->percentile) <= 1.00 && rankUpTo(summary->percentile) >= 0.98,
+             qPrintable(QString::number(summary->percentile)));
 }
 
 struct Arrival
@@ -142,7 +228,8 @@ void TestIntervalStatistics::ticks()
     for (const Arrival &arrival : arrivals)
         starts.push_back(tracker.addReport(QStringLiteral("10.77.0.1:8345"), arrival.colour, arrival.time));
     QCOMPARE(starts, tickStarts);
-    QCOMPARE(tracker.intervalsMs(), intervals);
+    const std::span<const double> kept = tracker.intervalsMs().sample();
+    QCOMPARE(std::vector<double>(kept.begin(), kept.end()), intervals);
     QCOMPARE(tracker.tickCount(), qsizetype(std::count(tickStarts.begin(), tickStarts.end(), true)));
 }
 
@@ -160,7 +247,73 @@ void TestIntervalStatistics::sendersKeepTheirOwnTicks()
     QVERIFY(tracker.addReport(a, grey, 125ms));
     QVERIFY(tracker.addReport(b, grey, 201ms));
     QCOMPARE(tracker.tickCount(), 4);
-    QCOMPARE(tracker.intervalsMs(), (std::vector<double> { 125, 200 }));
+    const std::span<const double> kept = tracker.intervalsMs().sample();
+    QCOMPARE(std::vector<double>(kept.begin(), kept.end()), (std::vector<double> { 125, 200 }));
+}
+
+// A pause shorter than SenderForgetAfter is an interval; a longer one is not, whether or not the table was
+// swept meanwhile: the sender's next report starts a tick, as any first report does. The sweep, at most
+// once per SenderForgetAfter, takes out the senders quiet that long.
+void TestIntervalStatistics::quietSendersAreForgotten()
+{
+    static_assert(SenderForgetAfter == 30s, "the times below are laid out around it");
+    const QString a = QStringLiteral("10.77.0.1:8345");
+    const QString b = QStringLiteral("10.77.0.3:8345");
+    const ReportColour grey { 128, 128, 128 };
+    TickTracker tracker(SameTickWindow);
+    QVERIFY(tracker.addReport(a, grey, 0ms));
+    QVERIFY(tracker.addReport(b, grey, 0ms));
+    QVERIFY(tracker.addReport(a, grey, 125ms));
+    QVERIFY(tracker.addReport(b, grey, 24000ms));
+    // The first sweep: a has been quiet for 29875 ms, so it stays.
+    QVERIFY(tracker.addReport(b, grey, 30000ms));
+    QCOMPARE(tracker.senderCount(), 2);
+    // a after 31075 ms: forgotten, though the sweep passed it over.
+    QVERIFY(tracker.addReport(a, grey, 31200ms));
+    QVERIFY(!tracker.addReport(a, grey, 31201ms));
+    // The next sweep takes b out.
+    QVERIFY(tracker.addReport(a, grey, 60600ms));
+    QCOMPARE(tracker.senderCount(), 1);
+    QCOMPARE(tracker.tickCount(), 7);
+    const std::span<const double> kept = tracker.intervalsMs().sample();
+    QCOMPARE(std::vector<double>(kept.begin(), kept.end()), (std::vector<double> { 125, 24000, 6000, 29400 }));
+}
+
+// A flood of made-up senders: the table stops at its size, the sender followed from before keeps its
+// ticks, each report of a sender beyond it counts as a tick, and room comes back once the flood is quiet.
+void TestIntervalStatistics::followedSendersAreCapped()
+{
+    constexpr qsizetype cap = 16;
+    const QString tintora = QStringLiteral("10.77.0.1:8345");
+    const ReportColour grey { 128, 128, 128 };
+    const ReportColour blue { 0, 0, 255 };
+    TickTracker tracker(SameTickWindow, cap);
+    QVERIFY(tracker.addReport(tintora, grey, 0ms));
+    QVERIFY(!tracker.addReport(tintora, grey, 1ms));
+    for (int i = 0; i < 1000; ++i) {
+        const QString made = QStringLiteral("10.78.%1.%2:%3").arg(i / 256).arg(i % 256).arg(20000 + i);
+        // Twice, as a real sender's pair: beyond the cap the second counts as a tick too.
+        const bool first = tracker.addReport(made, blue, 2ms);
+        const bool second = tracker.addReport(made, blue, 3ms);
+        QVERIFY(first);
+        QCOMPARE(second, i >= cap - 1);
+    }
+    QCOMPARE(tracker.senderCount(), cap);
+    QCOMPARE(tracker.unfollowedReports(), 2 * (1000 - (cap - 1)));
+    QVERIFY(tracker.addReport(tintora, grey, 125ms));
+    QVERIFY(!tracker.addReport(tintora, grey, 126ms));
+    // The flood is over; Tintora goes on. Once the made-up senders are forgotten, a new one is followed.
+    std::chrono::milliseconds time = 125ms;
+    // A sweep comes once per SenderForgetAfter, so the made-up senders are gone after twice that at most.
+    while (time < 2 * SenderForgetAfter) {
+        time += 125ms;
+        QVERIFY(tracker.addReport(tintora, grey, time));
+    }
+    QCOMPARE(tracker.senderCount(), 1);
+    const QString late = QStringLiteral("10.77.0.3:8345");
+    QVERIFY(tracker.addReport(late, grey, time + 1ms));
+    QVERIFY(!tracker.addReport(late, grey, time + 2ms));
+    QCOMPARE(tracker.intervalsMs().count(), qsizetype(time / 125ms));
 }
 
 QTEST_GUILESS_MAIN(TestIntervalStatistics)
