@@ -44,6 +44,13 @@ inline constexpr const char *DisplayVariables[] = { "DISPLAY", "WAYLAND_DISPLAY"
 inline constexpr char ApplicationObjectPath[] = "/io/github/tintora/Tintora";
 inline constexpr char StartAction[] = "start";
 inline constexpr int HandOverTimeoutMs = 5000;
+// Claiming the name waits this long for the bus; a bus that does not answer runs Tintora on its own.
+inline constexpr int ClaimTimeoutMs = 5000;
+// Before anything else, the session bus must answer within this time, or it is set aside for the run
+// (SessionBusCheck); for this process it then points at an address where nothing listens.
+inline constexpr int SessionBusAnswerTimeoutMs = 3000;
+inline constexpr char UnansweredSessionBusAddress[] =
+    "unix:path=/nonexistent/tintora-session-bus-did-not-answer";
 
 // Where the window's place is remembered in the settings file, and how long after the last move it
 // is written, so that a drag writes once.

@@ -2,6 +2,7 @@
 
 #include "desktopconstants.h"
 #include "desktoplog.h"
+#include "sessionbuscheck.h"
 #include "tintora-config.h"
 
 #include <QtCore/qcoreapplication.h>
@@ -37,6 +38,7 @@ bool startKeepAwake()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString helperDir = helperDirectory(QCoreApplication::applicationDirPath());
     environment.insert(u"PATH"_s, shellPathWithHelpers(environment.value(u"PATH"_s), helperDir));
+    SessionBusCheck::restoreFor(environment);
 
     QProcess shell;
     shell.setProgram(QString::fromLatin1(KeepAwakeShell));

@@ -4,6 +4,7 @@
 #include "displayfailureguard.h"
 #include "sampledscreen.h"
 #include "screencapture.h"
+#include "sessionbuscheck.h"
 #include "singleinstance.h"
 #include "window1.h"
 #include "windowplace.h"
@@ -54,6 +55,9 @@ int main(int argc, char **argv)
     case DesktopCommandLine::Outcome::Run:
         break;
     }
+
+    // Before the application object, whose start-up already waits on the session bus.
+    SessionBusCheck::setAsideIfSilent();
 
     std::unique_ptr<App> app;
     {

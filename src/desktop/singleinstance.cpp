@@ -17,6 +17,12 @@ namespace Tintora {
 
 namespace {
 constexpr auto ApplicationInterface = "org.freedesktop.Application"_L1;
+// The bus daemon's RequestName: its flag that asks not to wait in line, and its answers that mean ours.
+constexpr auto BusService = "org.freedesktop.DBus"_L1;
+constexpr auto BusPath = "/org/freedesktop/DBus"_L1;
+constexpr uint RequestNameDoNotQueue = 4;
+constexpr uint RequestNamePrimaryOwner = 1;
+constexpr uint RequestNameAlreadyOwner = 4;
 } // namespace
 
 SingleInstance::SingleInstance(QObject *parent)
@@ -52,16 +58,19 @@ SingleInstance::Role SingleInstance::claim(bool start)
         qCWarning(lcDesktop).noquote() << "cannot offer" << path << "on the session bus; running on its own";
         return Role::Alone;
     }
-    const auto reply = bus.interface()->registerService(service, QDBusConnectionInterface::DontQueueService,
-                                                        QDBusConnectionInterface::DontAllowReplacement);
-    if (!reply.isValid()) {
+    // RequestName as registerService() asks it, but within ClaimTimeoutMs: a bus that stops answering
+    // now must not keep the window from opening.
+    QDBusMessage request = QDBusMessage::createMethodCall(BusService, BusPath, BusService, u"RequestName"_s);
+    request << service << RequestNameDoNotQueue;
+    const QDBusMessage reply = bus.call(request, QDBus::Block, ClaimTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != u"u") {
         qCWarning(lcDesktop).noquote()
-            << "cannot claim" << service
-            << "on the session bus; running on its own:" << reply.error().message();
+            << "cannot claim" << service << "on the session bus; running on its own:" << reply.errorMessage();
         bus.unregisterObject(path);
         return Role::Alone;
     }
-    if (reply.value() == QDBusConnectionInterface::ServiceRegistered)
+    const uint outcome = reply.arguments().constFirst().toUInt();
+    if (outcome == RequestNamePrimaryOwner || outcome == RequestNameAlreadyOwner)
         return Role::First;
     bus.unregisterObject(path);
 

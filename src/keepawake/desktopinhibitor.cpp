@@ -1,8 +1,10 @@
 #include "desktopinhibitor.h"
 
+#include "buscall.h"
 #include "keepawakeconstants.h"
 #include "keepawakelog.h"
 
+#include <QtCore/qtimer.h>
 #include <QtCore/qvariant.h>
 #include <QtCore/qvariantmap.h>
 #include <QtDBus/qdbuserror.h>
@@ -20,34 +22,25 @@ QString errorText(const QDBusMessage &reply)
 }
 } // namespace
 
-DesktopInhibitor::DesktopInhibitor(const QDBusConnection &sessionBus)
-    : m_bus(sessionBus)
+DesktopInhibitor::DesktopInhibitor(const QDBusConnection &sessionBus, QObject *parent)
+    : QObject(parent)
+    , m_bus(sessionBus)
 { }
 
-DesktopInhibitor::~DesktopInhibitor()
-{
-    release();
-}
+DesktopInhibitor::~DesktopInhibitor() = default;
 
-bool DesktopInhibitor::acquire()
+void DesktopInhibitor::acquire()
 {
     if (!m_bus.isConnected()) {
         m_problems << QStringLiteral("no session bus: %1").arg(m_bus.lastError().message());
-        return false;
+        QTimer::singleShot(0, this, &DesktopInhibitor::acquired);
+        return;
     }
     // The portal first: it is what the desktop offers to every application, sandboxed or not.
-    QString portalProblem;
-    if (acquireThroughPortal(&portalProblem))
-        return true;
-    QString gnomeProblem;
-    if (acquireThroughGnomeSession(&gnomeProblem))
-        return true;
-    m_problems << QStringLiteral("%1: %2").arg(QLatin1StringView(PortalService), portalProblem)
-               << QStringLiteral("%1: %2").arg(QLatin1StringView(GnomeSessionService), gnomeProblem);
-    return false;
+    acquireThroughPortal();
 }
 
-bool DesktopInhibitor::acquireThroughPortal(QString *problem)
+void DesktopInhibitor::acquireThroughPortal()
 {
     QDBusMessage call =
         QDBusMessage::createMethodCall(QLatin1StringView(PortalService), QLatin1StringView(PortalPath),
@@ -56,18 +49,22 @@ bool DesktopInhibitor::acquireThroughPortal(QString *problem)
                                 { QStringLiteral("reason"), QString::fromLatin1(InhibitorWhy) } };
     // No parent window: the helper has none.
     call << QString() << DesktopInhibitFlags << options;
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, int(BusCallTimeout.count()));
-    qCDebug(lcKeepAwake) << "Inhibit on" << PortalService << "answered" << reply;
-    if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"o") {
-        m_requestPath = reply.arguments().constFirst().value<QDBusObjectPath>().path();
-        m_provider = Provider::Portal;
-        return true;
-    }
-    *problem = errorText(reply);
-    return false;
+    callBus(m_bus, call, BusCallTimeout, this, [this](const QDBusMessage &reply) {
+        if (m_releasing)
+            return;
+        qCDebug(lcKeepAwake) << "Inhibit on" << PortalService << "answered" << reply;
+        if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"o") {
+            m_requestPath = reply.arguments().constFirst().value<QDBusObjectPath>().path();
+            m_provider = Provider::Portal;
+            Q_EMIT acquired();
+            return;
+        }
+        m_portalProblem = errorText(reply);
+        acquireThroughGnomeSession();
+    });
 }
 
-bool DesktopInhibitor::acquireThroughGnomeSession(QString *problem)
+void DesktopInhibitor::acquireThroughGnomeSession()
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QLatin1StringView(GnomeSessionService), QLatin1StringView(GnomeSessionPath),
@@ -75,19 +72,25 @@ bool DesktopInhibitor::acquireThroughGnomeSession(QString *problem)
     // No toplevel window: its X id is 0.
     call << QString::fromLatin1(InhibitorWho) << quint32(0) << QString::fromLatin1(InhibitorWhy)
          << DesktopInhibitFlags;
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, int(BusCallTimeout.count()));
-    qCDebug(lcKeepAwake) << "Inhibit on" << GnomeSessionService << "answered" << reply;
-    if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"u") {
-        m_cookie = reply.arguments().constFirst().toUInt();
-        m_provider = Provider::GnomeSession;
-        return true;
-    }
-    *problem = errorText(reply);
-    return false;
+    callBus(m_bus, call, BusCallTimeout, this, [this](const QDBusMessage &reply) {
+        if (m_releasing)
+            return;
+        qCDebug(lcKeepAwake) << "Inhibit on" << GnomeSessionService << "answered" << reply;
+        if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"u") {
+            m_cookie = reply.arguments().constFirst().toUInt();
+            m_provider = Provider::GnomeSession;
+        } else {
+            m_problems << QStringLiteral("%1: %2").arg(QLatin1StringView(PortalService), m_portalProblem)
+                       << QStringLiteral("%1: %2").arg(QLatin1StringView(GnomeSessionService),
+                                                       errorText(reply));
+        }
+        Q_EMIT acquired();
+    });
 }
 
 void DesktopInhibitor::release()
 {
+    m_releasing = true;
     const Provider provider = m_provider;
     m_provider = Provider::None;
     QDBusMessage call;
@@ -101,12 +104,17 @@ void DesktopInhibitor::release()
             QLatin1StringView(GnomeSessionInterface), QStringLiteral("Uninhibit"));
         call << m_cookie;
     } else {
+        QTimer::singleShot(0, this, &DesktopInhibitor::released);
         return;
     }
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, int(BusCallTimeout.count()));
-    // Both drop the inhibition when this process leaves the bus, so a failure here only delays it until exit.
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        qCWarning(lcKeepAwake).noquote() << "releasing the desktop inhibition failed:" << errorText(reply);
+    callBus(m_bus, call, BusReleaseTimeout, this, [this](const QDBusMessage &reply) {
+        // Both drop the inhibition when this process leaves the bus, so a failure here only delays it
+        // until exit.
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            qCWarning(lcKeepAwake).noquote()
+                << "releasing the desktop inhibition failed:" << errorText(reply);
+        Q_EMIT released();
+    });
 }
 
 } // namespace Tintora::KeepAwake

@@ -70,8 +70,17 @@ inline constexpr quint32 DesktopInhibitSuspend = 4;
 inline constexpr quint32 DesktopInhibitIdle = 8;
 inline constexpr quint32 DesktopInhibitFlags = DesktopInhibitSuspend | DesktopInhibitIdle;
 
-// A bus service that does not answer within this time counts as unavailable.
+// A bus service that does not answer within this time counts as unavailable, and so does a bus that
+// does not answer a connection within it.
 inline constexpr std::chrono::milliseconds BusCallTimeout { 10'000 };
+inline constexpr std::chrono::milliseconds BusConnectTimeout { 10'000 };
+// Releasing is waited for this long at most: leaving the bus releases everything anyway (every service
+// watches its holders, and logind's lock is a descriptor that closes with the process), so a bus that
+// does not answer must not keep the helper from ending.
+inline constexpr std::chrono::milliseconds BusReleaseTimeout { 2'000 };
+// This process's own names for its connections, so that they are never Qt's shared default ones.
+inline constexpr char SessionConnectionName[] = "tintora-keepawake-session";
+inline constexpr char SystemConnectionName[] = "tintora-keepawake-system";
 
 // Longest single wait of a timer; longer holds are waited for in steps of at most this.
 inline constexpr std::chrono::milliseconds LongestTimerStep { std::chrono::hours { 24 } };

@@ -1,32 +1,34 @@
 #include "logininhibitor.h"
 
+#include "buscall.h"
 #include "keepawakeconstants.h"
 #include "keepawakelog.h"
 
+#include <QtCore/qtimer.h>
 #include <QtDBus/qdbuserror.h>
 #include <QtDBus/qdbusmessage.h>
 
 namespace Tintora::KeepAwake {
 
-LoginInhibitor::LoginInhibitor(const QDBusConnection &systemBus)
-    : m_bus(systemBus)
+LoginInhibitor::LoginInhibitor(const QDBusConnection &systemBus, QObject *parent)
+    : QObject(parent)
+    , m_bus(systemBus)
 { }
 
-LoginInhibitor::~LoginInhibitor()
-{
-    release();
-}
+LoginInhibitor::~LoginInhibitor() = default;
 
-bool LoginInhibitor::acquire()
+void LoginInhibitor::acquire()
 {
     if (!m_bus.isConnected()) {
         m_problems << QStringLiteral("no system bus: %1").arg(m_bus.lastError().message());
-        return false;
+        QTimer::singleShot(0, this, &LoginInhibitor::acquired);
+        return;
     }
     if (!m_bus.connectionCapabilities().testFlag(QDBusConnection::UnixFileDescriptorPassing)) {
         m_problems << QStringLiteral("%1: the system bus cannot pass file descriptors")
                           .arg(QLatin1StringView(LoginService));
-        return false;
+        QTimer::singleShot(0, this, &LoginInhibitor::acquired);
+        return;
     }
 
     QDBusMessage call =
@@ -34,26 +36,29 @@ bool LoginInhibitor::acquire()
                                        QString::fromLatin1(LoginManagerInterface), QStringLiteral("Inhibit"));
     call << QString::fromLatin1(LoginInhibitWhat) << QString::fromLatin1(InhibitorWho)
          << QString::fromLatin1(InhibitorWhy) << QString::fromLatin1(LoginInhibitMode);
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, int(BusCallTimeout.count()));
-    qCDebug(lcKeepAwake) << "Inhibit on" << LoginService << "answered" << reply;
-
-    if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"h")
-        m_lock = reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
-    if (m_lock.isValid())
-        return true;
-
-    m_problems << QStringLiteral("%1: %2").arg(
-        QLatin1StringView(LoginService),
-        reply.type() == QDBusMessage::ErrorMessage
-            ? QStringLiteral("%1 (%2)").arg(reply.errorMessage(), reply.errorName())
-            : QStringLiteral("unexpected answer to Inhibit"));
-    return false;
+    callBus(m_bus, call, BusCallTimeout, this, [this](const QDBusMessage &reply) {
+        if (m_releasing)
+            return;
+        qCDebug(lcKeepAwake) << "Inhibit on" << LoginService << "answered" << reply;
+        if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"h")
+            m_lock = reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
+        if (!m_lock.isValid()) {
+            m_problems << QStringLiteral("%1: %2").arg(
+                QLatin1StringView(LoginService),
+                reply.type() == QDBusMessage::ErrorMessage
+                    ? QStringLiteral("%1 (%2)").arg(reply.errorMessage(), reply.errorName())
+                    : QStringLiteral("unexpected answer to Inhibit"));
+        }
+        Q_EMIT acquired();
+    });
 }
 
 void LoginInhibitor::release()
 {
+    m_releasing = true;
     // Closing the last copy of the descriptor is what ends the lock.
     m_lock = QDBusUnixFileDescriptor();
+    QTimer::singleShot(0, this, &LoginInhibitor::released);
 }
 
 } // namespace Tintora::KeepAwake

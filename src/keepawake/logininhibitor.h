@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/qobject.h>
 #include <QtCore/qstringlist.h>
 #include <QtDBus/qdbusconnection.h>
 #include <QtDBus/qdbusunixfiledescriptor.h>
@@ -7,25 +8,34 @@
 namespace Tintora::KeepAwake {
 
 // Holds the system's idle and sleep inhibitor lock: the lock lasts while its file descriptor is open.
-class LoginInhibitor
+// The call is answered in the event loop, within BusCallTimeout.
+class LoginInhibitor : public QObject
 {
-public:
-    explicit LoginInhibitor(const QDBusConnection &systemBus);
-    ~LoginInhibitor();
-    LoginInhibitor(const LoginInhibitor &) = delete;
-    LoginInhibitor &operator=(const LoginInhibitor &) = delete;
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LoginInhibitor)
 
-    // Returns whether the lock is held; what failed is in problems().
-    bool acquire();
+public:
+    explicit LoginInhibitor(const QDBusConnection &systemBus, QObject *parent = nullptr);
+    ~LoginInhibitor() override;
+
+    // acquired() follows, held or not; what failed is in problems() then.
+    void acquire();
+    // Closes the lock at once; released() follows. An answer to acquire() that is still to come is
+    // dropped with the descriptor it carries, which ends that lock too.
     void release();
 
     bool isHeld() const { return m_lock.isValid(); }
     QStringList problems() const { return m_problems; }
 
+Q_SIGNALS:
+    void acquired();
+    void released();
+
 private:
     QDBusConnection m_bus;
     QDBusUnixFileDescriptor m_lock;
     QStringList m_problems;
+    bool m_releasing = false;
 };
 
 } // namespace Tintora::KeepAwake

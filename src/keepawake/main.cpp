@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include <unistd.h>
+
 using namespace Tintora::KeepAwake;
 
 int main(int argc, char *argv[])
@@ -40,10 +42,17 @@ int main(int argc, char *argv[])
     KeepAwakeController controller(parser.options());
     QObject::connect(&watcher, &Tintora::SignalWatcher::signalReceived, &controller,
                      &KeepAwakeController::stop);
-    QObject::connect(&controller, &KeepAwakeController::finished, &app, &QCoreApplication::quit,
+    QObject::connect(&controller, &KeepAwakeController::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
-    if (!controller.start())
-        return ExitNothingHeld;
+    controller.start();
     // The event loop ends through finished(), after everything has been released.
-    return app.exec();
+    const int status = app.exec();
+    if (controller.leavesBusWorkBehind()) {
+        // Qt's D-Bus thread waits in a bus that never answered, and Qt would wait for that thread at
+        // exit. Nothing is held on that bus; what is held elsewhere was released above, and leaving
+        // releases the rest (logind's lock is a descriptor, the session's services watch their holders).
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
+    return status;
 }

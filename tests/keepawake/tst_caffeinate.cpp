@@ -1,6 +1,8 @@
 // The keep-awake helper against real dbus-daemons: a private session bus and a private system bus,
 // with python3-dbusmock standing in for the session's idle inhibition service, the desktop portal's and
 // GNOME's session manager's inhibitors, and logind: none of them can be made to fail on demand here.
+// A session bus that does not answer is the real daemon stopped with SIGSTOP, as a hung one looks to
+// its clients: it accepts connections and reads nothing.
 
 #include "caffeinatetestconfig.h"
 
@@ -9,6 +11,7 @@
 #include <QtCore/qjsonobject.h>
 #include <QtCore/qobject.h>
 #include <QtCore/qprocess.h>
+#include <QtCore/qscopeguard.h>
 #include <QtCore/qstandardpaths.h>
 #include <QtDBus/qdbusargument.h>
 #include <QtDBus/qdbusconnection.h>
@@ -32,6 +35,9 @@ constexpr int HelperExitTimeoutMs = 30'000;
 constexpr int HoldSeconds = 1;
 // Long enough that half of it leaves a wide margin on either side on a loaded machine.
 constexpr int LongHoldSeconds = 4;
+// A fault check with a wide bound, not a measure: a helper that waits for a stopped bus never ends.
+// Below the helper's own 10 s for a bus, so that its end is the signal's or the deadline's doing.
+constexpr int StoppedBusExitTimeoutMs = 8'000;
 
 const QString ScreenSaverName = u"org.freedesktop.ScreenSaver"_s;
 const QString ScreenSaverPath = u"/org/freedesktop/ScreenSaver"_s;
@@ -49,6 +55,10 @@ const QString UnreachableBus = u"unix:path=/nonexistent/tintora-test-bus"_s;
 
 // What each fake bus offers in a test.
 enum class Offer { Mock, Refusing, Nothing, NoBus };
+
+// When the session bus stops answering, and what ends the helper.
+enum class Stopped { BeforeStart, WhileHeld };
+enum class Ending { Signal, Deadline };
 
 // One entry of logind's inhibitor list.
 struct LoginLock
@@ -69,6 +79,8 @@ QString oneLine(const QByteArray &text)
 } // namespace
 
 Q_DECLARE_METATYPE(Offer)
+Q_DECLARE_METATYPE(Stopped)
+Q_DECLARE_METATYPE(Ending)
 
 class TestCaffeinate : public QObject
 {
@@ -89,6 +101,8 @@ private Q_SLOTS:
     void prefersTheDesktopsInhibitor();
     void reportsWhatItCannotGet_data();
     void reportsWhatItCannotGet();
+    void endsWhileTheBusDoesNotAnswer_data();
+    void endsWhileTheBusDoesNotAnswer();
     void refusesBadOptions_data();
     void refusesBadOptions();
 
@@ -414,7 +428,7 @@ void TestCaffeinate::holdsForTheRequestedTime()
     const auto helper = startHelper({ u"-dismu"_s, u"-t"_s, QString::number(LongHoldSeconds) });
     QTRY_VERIFY_WITH_TIMEOUT(screenSaverInhibitions().size() == 1 && loginLocks().size() == 1,
                              ServiceTimeoutMs);
-    // The helper's time runs from when it holds everything, so a slow start does not shorten it.
+    // The helper's time runs from its start, so from here less than all of it is left.
     QElapsedTimer held;
     held.start();
 
@@ -618,6 +632,78 @@ void TestCaffeinate::reportsWhatItCannotGet()
 
     QCOMPARE(screenSaverInhibitions(), QStringList());
     QTRY_COMPARE_WITH_TIMEOUT(loginLocks().size(), 0, ServiceTimeoutMs);
+}
+
+void TestCaffeinate::endsWhileTheBusDoesNotAnswer_data()
+{
+    QTest::addColumn<Stopped>("stopped");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("mention");
+
+    // Stopped before: the connection's greeting is never answered, and nothing gets held.
+    QTest::newRow("SIGTERM, stopped before the start")
+        << Stopped::BeforeStart << Ending::Signal << 1 << u"ended while waiting for the session bus"_s;
+    QTest::newRow("deadline, stopped before the start")
+        << Stopped::BeforeStart << Ending::Deadline << 1 << u"ended while waiting for the session bus"_s;
+    // Stopped while held: the release is sent but never answered.
+    QTest::newRow("SIGTERM, stopped while held")
+        << Stopped::WhileHeld << Ending::Signal << 0 << u"releasing the session inhibition failed"_s;
+    QTest::newRow("deadline, stopped while held")
+        << Stopped::WhileHeld << Ending::Deadline << 0 << u"releasing the session inhibition failed"_s;
+}
+
+void TestCaffeinate::endsWhileTheBusDoesNotAnswer()
+{
+    QFETCH(Stopped, stopped);
+    QFETCH(Ending, ending);
+    QFETCH(int, exitCode);
+    QFETCH(QString, mention);
+
+    startScreenSaverMock();
+    startLoginMock();
+    const pid_t bus = pid_t(m_sessionBus->processId());
+    // Nothing here may call the session bus while it is stopped.
+    bool busStopped = false;
+    const auto resume = qScopeGuard([&busStopped, bus] {
+        if (busStopped)
+            ::kill(bus, SIGCONT);
+    });
+    const auto stopBus = [&busStopped, bus] {
+        busStopped = ::kill(bus, SIGSTOP) == 0;
+        return busStopped;
+    };
+
+    QStringList arguments { u"-dismu"_s };
+    if (ending == Ending::Deadline)
+        arguments << u"-t"_s
+                  << QString::number(stopped == Stopped::BeforeStart ? HoldSeconds : LongHoldSeconds);
+    if (stopped == Stopped::BeforeStart)
+        QVERIFY(stopBus());
+    const auto helper = startHelper(arguments);
+    if (stopped == Stopped::WhileHeld) {
+        QTRY_VERIFY_WITH_TIMEOUT(screenSaverInhibitions().size() == 1 && loginLocks().size() == 1,
+                                 ServiceTimeoutMs);
+        QVERIFY(stopBus());
+    }
+    if (ending == Ending::Signal) {
+        QTest::qWait(HoldSeconds * 1000);
+        QCOMPARE(helper->state(), QProcess::Running);
+        QCOMPARE(::kill(pid_t(helper->processId()), SIGTERM), 0);
+    }
+    QVERIFY2(helper->waitForFinished(StoppedBusExitTimeoutMs), "the helper waits for the stopped bus");
+    QCOMPARE(helper->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper->exitCode(), exitCode);
+    const QString report = oneLine(helper->readAllStandardError());
+    QVERIFY2(report.contains(mention), qPrintable(report));
+
+    // Once the bus answers again, nothing is held: logind's lock closed with the helper, and a release
+    // that the helper sent reaches the session's service now.
+    ::kill(bus, SIGCONT);
+    busStopped = false;
+    QTRY_COMPARE_WITH_TIMEOUT(screenSaverInhibitions(), QStringList(), ServiceTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(loginLocks().size(), 0, ServiceTimeoutMs);
+    QCOMPARE(screenSaverCalls(u"UnInhibit"_s), int(stopped == Stopped::WhileHeld));
 }
 
 void TestCaffeinate::refusesBadOptions_data()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtCore/qobject.h>
+#include <QtDBus/qdbusconnection.h>
+#include <QtDBus/qdbusmessage.h>
+
+#include <chrono>
+#include <functional>
+
+namespace Tintora::KeepAwake {
+
+// Sends a method call without waiting for it: `answered` gets the reply in the event loop, or an error
+// (NoReply) once `timeout` has passed without one. Nothing is called once `context` is gone.
+void callBus(const QDBusConnection &bus, const QDBusMessage &call, std::chrono::milliseconds timeout,
+             QObject *context, std::function<void(const QDBusMessage &)> answered);
+
+} // namespace Tintora::KeepAwake
