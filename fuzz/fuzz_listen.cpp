@@ -6,22 +6,30 @@
 // - every colour formats to a report that parses back to it;
 // - the escaped form is printable ASCII, at most MaxShownDatagramBytes * 4 bytes, and unescapes to the
 //   bytes it shows;
-// - a malformed-datagram line holds no control character before its line end, in text and in JSON.
+// - a malformed-datagram line holds no control character before its line end, in text and in JSON;
+// - text a peer chose, shown with printableText() (as UTF-8 and as raw UTF-16, which may hold lone
+//   surrogates), holds no control, format, separator, private-use, unassigned or surrogate code point,
+//   keeps at most the bound's code points of the text, and unescapes to a prefix of the text, all of it
+//   unless an ellipsis says it was cut.
 
 #include "colourreportparser.h"
 #include "datagramescape.h"
 #include "listenconstants.h"
+#include "printabletext.h"
 #include "reportprinter.h"
 #include "wireformat.h"
 
 #include <QtCore/qjsondocument.h>
+#include <QtCore/qstring.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 using namespace Tintora;
 using namespace Tintora::Listen;
@@ -39,6 +47,91 @@ void check(bool condition, const char *invariant)
 bool isPrintableAscii(char c)
 {
     return uchar(c) >= 0x20 && uchar(c) < 0x7f;
+}
+
+bool isShownAsIs(char32_t codePoint)
+{
+    switch (QChar::category(codePoint)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Not QString::fromUcs4(), which drops a leading U+FEFF as a byte order mark.
+void appendCodePoint(QString &text, char32_t codePoint)
+{
+    if (QChar::requiresSurrogates(codePoint))
+        text.append(QChar(QChar::highSurrogate(codePoint))).append(QChar(QChar::lowSurrogate(codePoint)));
+    else
+        text.append(QChar(char16_t(codePoint)));
+}
+
+// The text printableText() showed, its escapes undone, and whether it ended in the ellipsis of a cut.
+std::optional<std::pair<QString, bool>> unescapeText(const QString &shown)
+{
+    QString text;
+    const QList<uint> codePoints = shown.toUcs4();
+    for (qsizetype i = 0; i < codePoints.size(); ++i) {
+        const char32_t c = codePoints[i];
+        if (c == 0x2026 && i == codePoints.size() - 1)
+            return std::pair { text, true };
+        if (!isShownAsIs(c))
+            return std::nullopt;
+        if (c != u'\\') {
+            appendCodePoint(text, c);
+            continue;
+        }
+        if (++i == codePoints.size())
+            return std::nullopt;
+        if (codePoints[i] == u'\\') {
+            text += u'\\';
+            continue;
+        }
+        qsizetype first = 0;
+        qsizetype end = 0;
+        if (codePoints[i] == u'x' && i + 2 < codePoints.size()) {
+            first = i + 1;
+            end = i + 3;
+            i += 2;
+        } else if (codePoints[i] == u'u' && i + 1 < codePoints.size() && codePoints[i + 1] == u'{') {
+            const qsizetype close = codePoints.indexOf(u'}', i);
+            if (close < 0)
+                return std::nullopt;
+            first = i + 2;
+            end = close;
+            i = close;
+        } else {
+            return std::nullopt;
+        }
+        QString hex;
+        for (qsizetype h = first; h < end; ++h)
+            hex += QChar(char16_t(codePoints[h]));
+        bool ok = false;
+        const char32_t escaped = hex.toUInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        appendCodePoint(text, escaped);
+    }
+    return std::pair { text, false };
+}
+
+void checkPrintable(const QString &text, qsizetype bound)
+{
+    const QString shown = printableText(text, bound);
+    const std::optional<std::pair<QString, bool>> back = unescapeText(shown);
+    check(back.has_value(), "printable text holds only characters shown as they are, and whole escapes");
+    const auto &[prefix, cut] = *back;
+    check(text.startsWith(prefix), "printable text unescapes to a prefix of the text");
+    check(cut == (prefix.size() < text.size()), "printable text is cut only where an ellipsis says so");
+    check(prefix.toUcs4().size() <= bound, "printable text keeps at most the bound's code points");
 }
 
 // The rule written out the long way, to compare the parser with.
@@ -120,6 +213,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(escaped.size() <= MaxShownDatagramBytes * MaxEscapedBytesPerByte, "the escaped form is bounded");
     check(unescape(escaped) == datagram.first(std::min(datagram.size(), MaxShownDatagramBytes)),
           "the escaped form unescapes to the shown bytes");
+
+    // Small bounds to reach the cut, and the one the programs use.
+    QString utf16(qsizetype(size / 2), Qt::Uninitialized);
+    std::memcpy(utf16.data(), data, std::size_t(utf16.size()) * sizeof(QChar));
+    for (const qsizetype bound : { qsizetype(1), qsizetype(7), MaxPrintableChars }) {
+        checkPrintable(utf16, bound);
+        const QString fromUtf8 = printableText(datagram, bound);
+        const std::optional<std::pair<QString, bool>> back = unescapeText(fromUtf8);
+        check(back && QString::fromUtf8(datagram).startsWith(back->first),
+              "printable UTF-8 unescapes to a prefix of its decoded text");
+    }
 
     static const DatagramOrigin origin { QDateTime::currentDateTime(), QStringLiteral("10.77.0.1"),
                                          ReportPort };

@@ -65,7 +65,8 @@ SingleInstance::Role SingleInstance::claim(bool start)
     const QDBusMessage reply = bus.call(request, QDBus::Block, ClaimTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != u"u") {
         qCWarning(lcDesktop).noquote()
-            << "cannot claim" << service << "on the session bus; running on its own:" << reply.errorMessage();
+            << "cannot claim" << service
+            << "on the session bus; running on its own:" << printableText(reply.errorMessage());
         bus.unregisterObject(path);
         return Role::Alone;
     }
@@ -86,8 +87,8 @@ SingleInstance::Role SingleInstance::claim(bool start)
     if (answer.type() == QDBusMessage::ErrorMessage) {
         // The name's owner is there but does not answer as Tintora does: better a second window
         // than none.
-        qCWarning(lcDesktop).noquote()
-            << "the running Tintora did not answer; running on its own:" << answer.errorMessage();
+        qCWarning(lcDesktop).noquote() << "the running Tintora did not answer; running on its own:"
+                                       << printableText(answer.errorMessage());
         return Role::Alone;
     }
     qCInfo(lcDesktop) << "Tintora runs already; its window was brought forward";

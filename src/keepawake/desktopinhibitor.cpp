@@ -3,6 +3,7 @@
 #include "buscall.h"
 #include "keepawakeconstants.h"
 #include "keepawakelog.h"
+#include "printabletext.h"
 
 #include <QtCore/qtimer.h>
 #include <QtCore/qvariant.h>
@@ -17,7 +18,7 @@ namespace {
 QString errorText(const QDBusMessage &reply)
 {
     return reply.type() == QDBusMessage::ErrorMessage
-        ? QStringLiteral("%1 (%2)").arg(reply.errorMessage(), reply.errorName())
+        ? QStringLiteral("%1 (%2)").arg(printableText(reply.errorMessage()), printableText(reply.errorName()))
         : QStringLiteral("unexpected answer to Inhibit");
 }
 } // namespace

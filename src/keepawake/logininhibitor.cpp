@@ -3,6 +3,7 @@
 #include "buscall.h"
 #include "keepawakeconstants.h"
 #include "keepawakelog.h"
+#include "printabletext.h"
 
 #include <QtCore/qtimer.h>
 #include <QtDBus/qdbuserror.h>
@@ -46,7 +47,8 @@ void LoginInhibitor::acquire()
             m_problems << QStringLiteral("%1: %2").arg(
                 QLatin1StringView(LoginService),
                 reply.type() == QDBusMessage::ErrorMessage
-                    ? QStringLiteral("%1 (%2)").arg(reply.errorMessage(), reply.errorName())
+                    ? QStringLiteral("%1 (%2)").arg(printableText(reply.errorMessage()),
+                                                    printableText(reply.errorName()))
                     : QStringLiteral("unexpected answer to Inhibit"));
         }
         Q_EMIT acquired();

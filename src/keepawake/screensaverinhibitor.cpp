@@ -3,6 +3,7 @@
 #include "buscall.h"
 #include "keepawakeconstants.h"
 #include "keepawakelog.h"
+#include "printabletext.h"
 
 #include <QtCore/qtimer.h>
 #include <QtDBus/qdbuserror.h>
@@ -24,7 +25,8 @@ QDBusMessage screenSaverCall(const QString &path, const QString &method)
 
 QString errorText(const QDBusMessage &reply)
 {
-    return QStringLiteral("%1 (%2)").arg(reply.errorMessage(), reply.errorName());
+    return QStringLiteral("%1 (%2)").arg(printableText(reply.errorMessage()),
+                                         printableText(reply.errorName()));
 }
 
 // The service is there but does not serve the interface on that path: worth trying the other one.

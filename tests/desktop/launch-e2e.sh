@@ -113,6 +113,7 @@ sent=$(received)
 sleep 0.5
 check "it stays on ($sent, then $(received) reports)" test "$(received)" -gt "$sent"
 
+not_found() { ! LC_ALL=C grep -q "$1" "$2"; } # PATTERN FILE
 # Any program of the session may call the running one's actions: an unknown one with control sequences
 # and a megabyte in its name is logged escaped and short.
 log_before=$(stat -c %s "$work/tintora.log")
@@ -125,10 +126,10 @@ app.ActivateAction(name, dbus.Array([], signature="v"), dbus.Dictionary({}, sign
                    dbus_interface="org.freedesktop.Application")
 PY
 check "the unknown action was logged escaped" grep -qF 'ignoring the unknown action x\x1b]0;pwned\x07' "$work/tintora.log"
-logged=$(tail -c +$((log_before + 1)) "$work/tintora.log")
-check "the log got no control character from the bus" \
-    bash -c '! LC_ALL=C grep -q "[[:cntrl:]]" <(tr -d "\n" <<<"$1")' _ "$logged"
-check "the log grew by ${#logged} bytes, not a megabyte" test "${#logged}" -lt 4096
+tail -c +$((log_before + 1)) "$work/tintora.log" | tr -d '\n' >"$work/logged"
+check "the log got no control character from the bus" not_found "[[:cntrl:]]" "$work/logged"
+check "the log grew by $(stat -c %s "$work/logged") bytes, not a megabyte" \
+    test "$(stat -c %s "$work/logged")" -lt 4096
 
 # One sender: exactly one pair of reports a tick reaches the listener. Two senders would share the
 # address and port, but double the ticks and halve their interval.

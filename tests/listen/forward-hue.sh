@@ -147,8 +147,8 @@ status=0
     >"$work/pair-kept.out" 2>"$work/pair-kept.err" || status=$?
 [ "$status" -eq 1 ] || fail "pairing with an unreadable credentials file exited with $status, not 1"
 grep -q "cannot read .*left as it is" "$work/pair-kept.err" || fail "no clear error for the unreadable file"
-[ "$(sha256sum <"$kept")" = "$kept_sum" ] && [ "$(stat -c %a "$kept")" = 200 ] ||
-    fail "the unreadable credentials file was changed"
+[ "$(sha256sum <"$kept")" = "$kept_sum" ] || fail "the unreadable credentials file was changed"
+[ "$(stat -c %a "$kept")" = 200 ] || fail "the unreadable credentials file's mode was changed"
 [ ! -s "$work/bridge-requests.jsonl" ] || fail "pairing asked the bridge although it could not keep the keys"
 
 echo "== pairing"

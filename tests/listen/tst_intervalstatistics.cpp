@@ -276,7 +276,8 @@ void TestIntervalStatistics::quietSendersAreForgotten()
     QCOMPARE(tracker.senderCount(), 1);
     QCOMPARE(tracker.tickCount(), 7);
     const std::span<const double> kept = tracker.intervalsMs().sample();
-    QCOMPARE(std::vector<double>(kept.begin(), kept.end()), (std::vector<double> { 125, 24000, 6000, 29400 }));
+    QCOMPARE(std::vector<double>(kept.begin(), kept.end()),
+             (std::vector<double> { 125, 24000, 6000, 29400 }));
 }
 
 // A flood of made-up senders: the table stops at its size, the sender followed from before keeps its

@@ -1,6 +1,7 @@
 #include "screencastportal.h"
 
 #include "capturelog.h"
+#include "printabletext.h"
 
 #include <QtDBus/qdbusargument.h>
 #include <QtDBus/qdbuserror.h>
@@ -111,7 +112,8 @@ void ScreenCastPortal::requestAnswered(QDBusPendingCallWatcher *watcher)
     if (reply.isError()) {
         const QDBusError error = reply.error();
         fail(meansPortalMissing(error) ? PortalOutcome::PortalMissing : PortalOutcome::Refused,
-             QStringLiteral("%1: %2 (%3)").arg(ScreenCastInterface, error.message(), error.name()));
+             QStringLiteral("%1: %2 (%3)")
+                 .arg(ScreenCastInterface, printableText(error.message()), printableText(error.name())));
         return;
     }
     // Portals older than the handle token scheme answer with a path of their own choosing.
@@ -249,7 +251,8 @@ void ScreenCastPortal::openRemote(quint32 node, const QString &restoreToken)
                     return;
                 const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
                 if (reply.isError() || !reply.value().isValid()) {
-                    fail(PortalOutcome::StreamFailed, u"OpenPipeWireRemote: "_s + reply.error().message());
+                    fail(PortalOutcome::StreamFailed,
+                         u"OpenPipeWireRemote: "_s + printableText(reply.error().message()));
                     return;
                 }
                 m_step = Step::Idle;
