@@ -49,6 +49,8 @@ bool isPrintableAscii(char c)
     return uchar(c) >= 0x20 && uchar(c) < 0x7f;
 }
 
+// The rule of what printableText() may leave as it is, stated again here on purpose: the fuzzer checks
+// the function against it rather than against the function's own helper.
 bool isShownAsIs(char32_t codePoint)
 {
     switch (QChar::category(codePoint)) {
