@@ -2,8 +2,9 @@
 # Installs the Debian packages that Tintora needs, in tiers; only what is missing is installed, and as
 # a normal user it goes through sudo.
 #   scripts/deps.sh [--demo] [--test] [--bench] [--fuzz] [--package] [--all] [--list]
-# With no option: what building and running Tintora needs, nothing more. Each option adds a tier;
-# --all adds every one. --list prints the packages chosen instead of installing them.
+# With no option: what building and running Tintora and tintora-listen needs, the libraries the tests
+# link included. Each option adds a tier; --all adds every one. --list prints the packages chosen
+# instead of installing them.
 set -euo pipefail
 
 # Building and running Tintora: the compiler, CMake, Qt, the X11, Wayland and PipeWire development
@@ -84,7 +85,7 @@ package_packages=(
 )
 
 usage() {
-    sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Quick start: installs what is missing (only what building and running Tintora needs), builds Tintora
-# and starts it on this desktop.
+# Quick start: installs what is missing of the default tier of scripts/deps.sh (which also holds the
+# libraries tintora-listen and the tests link), builds Tintora and its keep-awake helper, and starts it
+# on this desktop.
 # On a machine without a display it runs a self-contained demonstration instead: a virtual display
 # showing a slowly changing colour, Tintora switched on there, and the reports it sends printed by a
 # receiver. In the demonstration everything that is sent stays inside two private network
@@ -60,7 +61,7 @@ if [ "${1:-}" = --demo-inside ]; then
 fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    # Only what building and running Tintora needs.
+    # The default tier: building and running Tintora, with tintora-listen's and the tests' libraries.
     scripts/deps.sh
     scripts/build.sh default "${programs[@]}"
     echo "Starting Tintora. Press Start to broadcast the colour at the centre of your screen to UDP port 8345"

@@ -115,13 +115,15 @@ ListenCommandLine::ListenCommandLine()
         "With --forward, every new colour (not the second copy of a sample) goes\n"
         "on to each target: a colour the target has already is skipped, at most\n"
         "one update per --min-interval goes out (the latest colour waits), and\n"
-        "WLED and DDP targets hear the colour again before their lights would\n"
-        "time out. A target that fails is warned about once until it works again;\n"
+        "WLED, DDP, Hue, sACN and Art-Net targets hear the colour again before\n"
+        "their lights would time out; an MQTT target gets each colour once. A\n"
+        "target that fails is warned about once until it works again;\n"
         "the summary counts, per target, updates sent, repeats skipped and errors.\n"
         "\n"
-        "Exit status: 0 after the summary, 1 when the port cannot be bound,\n"
-        "2 for a wrong command line."_s.arg(QString::number(MaxShownDatagramBytes),
-                                            QString::number(SameTickWindow.count())));
+        "Exit status: 0 after the summary, 1 when the port cannot be bound or\n"
+        "--hue-pair did not pair, 2 for a wrong command line (also a --forward\n"
+        "target that cannot be used, such as a hue:// bridge not paired)."_s.arg(
+            QString::number(MaxShownDatagramBytes), QString::number(SameTickWindow.count())));
     m_parser.addOptions({ m_portOption, m_multicastOption, m_jsonOption, m_countOption, m_secondsOption,
                           m_forwardOption, m_minIntervalOption, m_haDiscoveryOption, m_passwordFileOption,
                           m_huePairOption, m_hueCredentialsOption, m_helpOption, m_versionOption });
