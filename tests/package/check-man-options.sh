@@ -4,9 +4,7 @@
 # Reads the scdoc source, where options are written bold (*--port*) and values underlined (_PORT_):
 # "-p, --port <PORT>" in the help needs *-p*, *--port* and "*--port* _PORT_" in the page, and a
 # positional "group" or "[GROUP]" needs _GROUP_.
-# --help is answered before any display or socket is opened; the programs still run in a network
-# namespace of their own, empty, so that nothing could reach a network even if that changed. Exits 77
-# (skipped) when no such namespace can be made.
+# The programs run as help-lib.sh runs them: exits 77 (skipped) where it cannot.
 set -euo pipefail
 
 if [ $# -eq 0 ] || [ $(($# % 2)) -ne 0 ]; then
@@ -14,20 +12,8 @@ if [ $# -eq 0 ] || [ $(($# % 2)) -ne 0 ]; then
     exit 2
 fi
 
-isolated=()
-if [ "$(id -u)" -eq 0 ] && unshare --net true 2>/dev/null; then
-    isolated=(unshare --net)
-elif unshare --user --map-root-user --net true 2>/dev/null; then
-    isolated=(unshare --user --map-root-user --net)
-else
-    echo "SKIP: cannot make a network namespace to run the programs in (needs root or user namespaces)"
-    exit 77
-fi
-
-# Without a display, as a user running it over ssh would.
-run_help() { # program
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${isolated[@]}" "$1" --help </dev/null
-}
+# shellcheck source=help-lib.sh
+. "$(dirname "$0")/help-lib.sh"
 
 status=0
 missing() { # page what
