@@ -72,8 +72,8 @@ bench_packages=(
     python3 python3-pil linux-perf mosquitto mosquitto-clients
 )
 
-# The parser fuzz targets: the distribution's default clang and the libFuzzer runtime that goes with
-# it (both metapackages follow the default version, so they always match).
+# The fuzz targets (fuzz/run.sh): the distribution's default clang and the libFuzzer runtime that goes
+# with it (both metapackages follow the default version, so they always match).
 fuzz_packages=(
     clang libclang-rt-dev
 )
