@@ -3,6 +3,7 @@
 #include "forwardconstants.h"
 #include "forwardlog.h"
 #include "huestreammessage.h"
+#include "printabletext.h"
 #include "udpsocket.h"
 
 #include <QtCore/qeventloop.h>
@@ -273,7 +274,7 @@ void HueLightSender::statusChecked(const HueBridgeClient::Result &result)
     const QString status = firstData(result.json).value(u"status"_s).toString();
     if (status != u"active"_s)
         failed(u"the bridge no longer streams the entertainment configuration (status \"%1\"; another "
-               "application may have taken it)"_s.arg(status));
+               "application may have taken it)"_s.arg(printableText(status)));
 }
 
 void HueLightSender::failed(const QString &reason)
