@@ -84,8 +84,9 @@ package_packages=(
     dpkg-dev file desktop-file-utils appstream lintian devscripts man-db
 )
 
+# The comment at the top of this file, without the shebang and the licence lines.
 usage() {
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//' >&2
+    awk 'NR == 1 || /^# SPDX-/ { next } /^#/ { sub(/^# ?/, ""); print; next } /./ { exit }' "$0" >&2
     exit 2
 }
 
