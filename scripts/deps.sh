@@ -35,8 +35,9 @@ demo_packages=(
 
 # The test suite, beyond the demonstration's tier.
 test_packages=(
-    # the checks of the sources: formatting and the shell scripts' checker
-    clang-format shellcheck
+    # the checks of the sources: formatting, the shell scripts' checker, and every file's licence (reuse
+    # asks git which files are the project's)
+    clang-format shellcheck reuse git
     # a main screen away from the root's origin: Xorg's dummy driver with RandR outputs placed by xrandr
     xserver-xorg-core xserver-xorg-video-dummy
     # D-Bus with mock services
