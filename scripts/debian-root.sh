@@ -12,8 +12,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 checkout=$(cd "$here/.." && pwd)
 
+# The command lines in the comment at the top of this file (its lines indented past "# ").
 usage() {
-    sed -n '4,6p' "$0" | sed 's/^# \{0,1\}//' >&2
+    awk '/^[^#]/ { exit } /^#   / { sub(/^# /, ""); print }' "$0" >&2
     exit 2
 }
 

@@ -35,8 +35,9 @@ demo_packages=(
 
 # The test suite, beyond the demonstration's tier.
 test_packages=(
-    # the checks of the sources: formatting and the shell scripts' checker
-    clang-format shellcheck
+    # the checks of the sources: formatting, the shell scripts' checker, and every file's licence (reuse
+    # asks git which files are the project's)
+    clang-format shellcheck reuse git
     # a main screen away from the root's origin: Xorg's dummy driver with RandR outputs placed by xrandr
     xserver-xorg-core xserver-xorg-video-dummy
     # D-Bus with mock services
@@ -84,8 +85,9 @@ package_packages=(
     dpkg-dev file desktop-file-utils appstream lintian devscripts man-db
 )
 
+# The comment at the top of this file, without the shebang and the licence lines.
 usage() {
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//' >&2
+    awk 'NR == 1 || /^# SPDX-/ { next } /^#/ { sub(/^# ?/, ""); print; next } /./ { exit }' "$0" >&2
     exit 2
 }
 
