@@ -14,4 +14,9 @@ struct XcbDisconnect
 // Owns a connection of its own to an X server: XcbConnection(xcb_connect(nullptr, nullptr)).
 using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
+// Qt's own connection to the X server while Qt runs on X11, else nullptr. It belongs to the
+// application, not to any window. Other platforms may still answer Qt's X11 interface (offscreen does,
+// without a connection or with one whose windows are not Qt's), so the platform is checked first.
+xcb_connection_t *applicationX11Connection();
+
 } // namespace Tintora
