@@ -1,12 +1,12 @@
 #include "window1.h"
 
 #include "colourreport.h"
-#include "constants.h"
 #include "desktopconstants.h"
 #include "floatingpanel.h"
 #include "keepawake.h"
 #include "mainmenubar.h"
 #include "progresswheel.h"
+#include "samplingconstants.h"
 #include "screencapture.h"
 #include "swatchcanvas.h"
 #include "udpreportsender.h"

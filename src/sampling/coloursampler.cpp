@@ -1,8 +1,8 @@
 #include "coloursampler.h"
 
 #include "colourreport.h"
-#include "constants.h"
 #include "reportsender.h"
+#include "samplingconstants.h"
 #include "samplinglog.h"
 #include "screencapture.h"
 

@@ -1,7 +1,7 @@
 #include "udpreportsender.h"
 
-#include "constants.h"
 #include "reportlog.h"
+#include "samplingconstants.h"
 #include "wireformat.h"
 
 #include <QtCore/qvariant.h>

@@ -2,9 +2,9 @@
 // namespaces: what goes on the wire, the join, and the failures of a real network.
 
 #include "coloursampler.h"
-#include "constants.h"
 #include "fixedcolourcapture.h"
 #include "netnspair.h"
+#include "samplingconstants.h"
 #include "udpreportsender.h"
 #include "wireformat.h"
 

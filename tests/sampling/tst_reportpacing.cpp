@@ -4,9 +4,9 @@
 // ever runs inside another, however late the completions come.
 
 #include "coloursampler.h"
-#include "constants.h"
 #include "fixedcolourcapture.h"
 #include "recordingsender.h"
+#include "samplingconstants.h"
 
 #include <QtCore/qtimer.h>
 #include <QtTest/qsignalspy.h>
