@@ -177,21 +177,8 @@ void Window1::Button_Start_Pressed()
 
 void Window1::Timer_Update_Action()
 {
-    if (!m_sampler.isJoined())
-        JoinMulticastGroup();
-    if (m_sampler.isRunning())
-        GrabScreen();
+    m_sampler.tick();
     restIfIdle();
-}
-
-void Window1::JoinMulticastGroup()
-{
-    m_sampler.joinGroup();
-}
-
-void Window1::GrabScreen()
-{
-    m_sampler.sample();
 }
 
 void Window1::restIfIdle()

@@ -30,16 +30,9 @@ void ColourSampler::setRunning(bool running)
 void ColourSampler::tick()
 {
     if (!m_joined)
-        joinGroup();
+        m_joined = m_sender.joinGroup();
     if (m_running)
         sample();
-}
-
-bool ColourSampler::joinGroup()
-{
-    m_joined = m_sender.joinGroup();
-    Q_EMIT joinAttempted(m_joined);
-    return m_joined;
 }
 
 void ColourSampler::sample()
