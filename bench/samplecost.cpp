@@ -6,8 +6,8 @@
 // network namespace that bench/run-sample-cost.sh makes; anywhere else it refuses to start.
 #include "broadcastaddresslookup.h"
 #include "coloursampler.h"
-#include "constants.h"
 #include "mallocptr.h"
+#include "samplingconstants.h"
 #include "screencapture.h"
 #include "udpreportsender.h"
 #include "xcbconnection.h"

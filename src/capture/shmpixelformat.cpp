@@ -13,15 +13,6 @@ namespace {
 constexpr int BitsPerByte = 8;
 constexpr int MaxChannelValue = 255;
 
-constexpr quint32 fourcc(char a, char b, char c, char d)
-{
-    return quint32(uchar(a)) | quint32(uchar(b)) << 8 | quint32(uchar(c)) << 16 | quint32(uchar(d)) << 24;
-}
-
-// The two formats that wl_shm numbers itself; every other one is the DRM code.
-constexpr quint32 ShmArgb8888 = 0;
-constexpr quint32 ShmXrgb8888 = 1;
-
 struct Layout
 {
     quint32 format;

@@ -8,9 +8,18 @@
 
 namespace Tintora {
 
-// How one pixel of a wl_shm buffer is laid out. wl_shm formats are DRM fourcc codes (except the two
-// oldest, 0 and 1) and describe a little-endian word whatever the machine's byte order. Decoding needs
-// no compositor, so every layout can be checked on hand-made bytes.
+// The codes of wl_shm formats, which the wlr and the portal backends both read: wl_shm numbers its two
+// oldest formats itself, every other one is the DRM fourcc code of its four letters.
+inline constexpr quint32 ShmArgb8888 = 0;
+inline constexpr quint32 ShmXrgb8888 = 1;
+constexpr quint32 fourcc(char a, char b, char c, char d)
+{
+    return quint32(uchar(a)) | quint32(uchar(b)) << 8 | quint32(uchar(c)) << 16 | quint32(uchar(d)) << 24;
+}
+
+// How one pixel of a wl_shm buffer is laid out. A format describes a little-endian word whatever the
+// machine's byte order. Decoding needs no compositor, so every layout can be checked on hand-made
+// bytes.
 class ShmPixelFormat
 {
 public:

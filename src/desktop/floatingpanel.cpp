@@ -5,8 +5,8 @@
 #include <QtGui/qwindow.h>
 
 #if TINTORA_HAVE_XCB
-#include "applicationx11connection.h"
 #include "mallocptr.h"
+#include "xcbconnection.h"
 
 #include <xcb/xcb.h>
 

@@ -1,12 +1,12 @@
 #include "window1.h"
 
 #include "colourreport.h"
-#include "constants.h"
 #include "desktopconstants.h"
 #include "floatingpanel.h"
 #include "keepawake.h"
 #include "mainmenubar.h"
 #include "progresswheel.h"
+#include "samplingconstants.h"
 #include "screencapture.h"
 #include "swatchcanvas.h"
 #include "udpreportsender.h"
@@ -177,21 +177,8 @@ void Window1::Button_Start_Pressed()
 
 void Window1::Timer_Update_Action()
 {
-    if (!m_sampler.isJoined())
-        JoinMulticastGroup();
-    if (m_sampler.isRunning())
-        GrabScreen();
+    m_sampler.tick();
     restIfIdle();
-}
-
-void Window1::JoinMulticastGroup()
-{
-    m_sampler.joinGroup();
-}
-
-void Window1::GrabScreen()
-{
-    m_sampler.sample();
 }
 
 void Window1::restIfIdle()

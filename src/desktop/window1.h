@@ -50,8 +50,6 @@ private:
     // One tick of the cycle; the timer calls it every 125 ms while it runs: joins the multicast group
     // until that succeeds, then, while sampling is on, samples the screen and reports the colour.
     void Timer_Update_Action();
-    void JoinMulticastGroup();
-    void GrabScreen();
     void Event_Opening();
     // Returns whether to keep the window open; it never does.
     bool Event_CancelClosing(bool appQuitting);

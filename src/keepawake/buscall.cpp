@@ -1,5 +1,7 @@
 #include "buscall.h"
 
+#include "printabletext.h"
+
 #include <QtDBus/qdbuspendingcall.h>
 
 #include <utility>
@@ -15,6 +17,13 @@ void callBus(const QDBusConnection &bus, const QDBusMessage &call, std::chrono::
                          finished->deleteLater();
                          answered(finished->reply());
                      });
+}
+
+QString answerProblem(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage
+        ? QStringLiteral("%1 (%2)").arg(printableText(reply.errorMessage()), printableText(reply.errorName()))
+        : QStringLiteral("unexpected answer to Inhibit");
 }
 
 } // namespace Tintora::KeepAwake

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/qobject.h>
+#include <QtCore/qstring.h>
 #include <QtDBus/qdbusconnection.h>
 #include <QtDBus/qdbusmessage.h>
 
@@ -13,5 +14,9 @@ namespace Tintora::KeepAwake {
 // (NoReply) once `timeout` has passed without one. Nothing is called once `context` is gone.
 void callBus(const QDBusConnection &bus, const QDBusMessage &call, std::chrono::milliseconds timeout,
              QObject *context, std::function<void(const QDBusMessage &)> answered);
+
+// Why an answer is not the one wanted, for the problems and the log: an error's message and name, as
+// printable text since a service chose them; any other answer is taken for one to Inhibit.
+QString answerProblem(const QDBusMessage &reply);
 
 } // namespace Tintora::KeepAwake

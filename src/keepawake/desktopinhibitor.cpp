@@ -3,7 +3,6 @@
 #include "buscall.h"
 #include "keepawakeconstants.h"
 #include "keepawakelog.h"
-#include "printabletext.h"
 
 #include <QtCore/qtimer.h>
 #include <QtCore/qvariant.h>
@@ -13,15 +12,6 @@
 #include <QtDBus/qdbusmessage.h>
 
 namespace Tintora::KeepAwake {
-
-namespace {
-QString errorText(const QDBusMessage &reply)
-{
-    return reply.type() == QDBusMessage::ErrorMessage
-        ? QStringLiteral("%1 (%2)").arg(printableText(reply.errorMessage()), printableText(reply.errorName()))
-        : QStringLiteral("unexpected answer to Inhibit");
-}
-} // namespace
 
 DesktopInhibitor::DesktopInhibitor(const QDBusConnection &sessionBus, QObject *parent)
     : QObject(parent)
@@ -60,7 +50,7 @@ void DesktopInhibitor::acquireThroughPortal()
             Q_EMIT acquired();
             return;
         }
-        m_portalProblem = errorText(reply);
+        m_portalProblem = answerProblem(reply);
         acquireThroughGnomeSession();
     });
 }
@@ -83,7 +73,7 @@ void DesktopInhibitor::acquireThroughGnomeSession()
         } else {
             m_problems << QStringLiteral("%1: %2").arg(QLatin1StringView(PortalService), m_portalProblem)
                        << QStringLiteral("%1: %2").arg(QLatin1StringView(GnomeSessionService),
-                                                       errorText(reply));
+                                                       answerProblem(reply));
         }
         Q_EMIT acquired();
     });
@@ -113,7 +103,7 @@ void DesktopInhibitor::release()
         // until exit.
         if (reply.type() == QDBusMessage::ErrorMessage)
             qCWarning(lcKeepAwake).noquote()
-                << "releasing the desktop inhibition failed:" << errorText(reply);
+                << "releasing the desktop inhibition failed:" << answerProblem(reply);
         Q_EMIT released();
     });
 }

@@ -3,7 +3,6 @@
 #include "buscall.h"
 #include "keepawakeconstants.h"
 #include "keepawakelog.h"
-#include "printabletext.h"
 
 #include <QtCore/qtimer.h>
 #include <QtDBus/qdbuserror.h>
@@ -44,12 +43,7 @@ void LoginInhibitor::acquire()
         if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"h")
             m_lock = reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
         if (!m_lock.isValid()) {
-            m_problems << QStringLiteral("%1: %2").arg(
-                QLatin1StringView(LoginService),
-                reply.type() == QDBusMessage::ErrorMessage
-                    ? QStringLiteral("%1 (%2)").arg(printableText(reply.errorMessage()),
-                                                    printableText(reply.errorName()))
-                    : QStringLiteral("unexpected answer to Inhibit"));
+            m_problems << QStringLiteral("%1: %2").arg(QLatin1StringView(LoginService), answerProblem(reply));
         }
         Q_EMIT acquired();
     });

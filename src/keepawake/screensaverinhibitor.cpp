@@ -3,7 +3,6 @@
 #include "buscall.h"
 #include "keepawakeconstants.h"
 #include "keepawakelog.h"
-#include "printabletext.h"
 
 #include <QtCore/qtimer.h>
 #include <QtDBus/qdbuserror.h>
@@ -21,12 +20,6 @@ QDBusMessage screenSaverCall(const QString &path, const QString &method)
 {
     return QDBusMessage::createMethodCall(QLatin1StringView(ScreenSaverService), path,
                                           QLatin1StringView(ScreenSaverInterface), method);
-}
-
-QString errorText(const QDBusMessage &reply)
-{
-    return QStringLiteral("%1 (%2)").arg(printableText(reply.errorMessage()),
-                                         printableText(reply.errorName()));
 }
 
 // The service is there but does not serve the interface on that path: worth trying the other one.
@@ -81,9 +74,7 @@ void ScreenSaverInhibitor::inhibitOn(qsizetype pathIndex)
             return;
         }
         m_problems << QStringLiteral("%1: %2").arg(QLatin1StringView(ScreenSaverService),
-                                                   reply.type() == QDBusMessage::ErrorMessage
-                                                       ? errorText(reply)
-                                                       : QStringLiteral("unexpected answer to Inhibit"));
+                                                   answerProblem(reply));
         Q_EMIT acquired();
     });
 }
@@ -96,7 +87,7 @@ void ScreenSaverInhibitor::declareUserActive()
                     return;
                 if (reply.type() == QDBusMessage::ErrorMessage)
                     m_problems << QStringLiteral("%1: SimulateUserActivity: %2")
-                                      .arg(QLatin1StringView(ScreenSaverService), errorText(reply));
+                                      .arg(QLatin1StringView(ScreenSaverService), answerProblem(reply));
                 Q_EMIT acquired();
             });
 }
@@ -116,7 +107,7 @@ void ScreenSaverInhibitor::release()
         // only delays the release until exit.
         if (reply.type() == QDBusMessage::ErrorMessage)
             qCWarning(lcKeepAwake).noquote()
-                << "releasing the session inhibition failed:" << errorText(reply);
+                << "releasing the session inhibition failed:" << answerProblem(reply);
         Q_EMIT released();
     });
 }

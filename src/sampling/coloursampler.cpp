@@ -1,9 +1,9 @@
 #include "coloursampler.h"
 
-#include "capturelog.h"
 #include "colourreport.h"
-#include "constants.h"
 #include "reportsender.h"
+#include "samplingconstants.h"
+#include "samplinglog.h"
 #include "screencapture.h"
 
 namespace Tintora {
@@ -30,16 +30,9 @@ void ColourSampler::setRunning(bool running)
 void ColourSampler::tick()
 {
     if (!m_joined)
-        joinGroup();
+        m_joined = m_sender.joinGroup();
     if (m_running)
         sample();
-}
-
-bool ColourSampler::joinGroup()
-{
-    m_joined = m_sender.joinGroup();
-    Q_EMIT joinAttempted(m_joined);
-    return m_joined;
 }
 
 void ColourSampler::sample()
@@ -52,7 +45,7 @@ void ColourSampler::sample()
     const std::optional<QRgb> colour = m_capture->sampleMainScreen();
     if (!colour) {
         if (m_captureFailures.failed())
-            qCWarning(lcCapture).noquote()
+            qCWarning(lcSampling).noquote()
                 << "cannot sample the screen, skipping samples until it works again:"
                 << m_capture->errorString();
         // A source that refused to start delivers nothing until Start: sampling goes off, which the
@@ -64,7 +57,7 @@ void ColourSampler::sample()
     }
     // A recovery is logged at the level of the failure it ends, so that a log showing one shows both.
     if (m_captureFailures.succeeded())
-        qCWarning(lcCapture) << "sampling the screen again";
+        qCWarning(lcSampling) << "sampling the screen again";
     Q_EMIT colourSampled(*colour);
 
     m_report = colourReport(*colour);

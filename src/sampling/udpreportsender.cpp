@@ -1,7 +1,8 @@
 #include "udpreportsender.h"
 
-#include "constants.h"
+#include "broadcastaddresslookup.h"
 #include "reportlog.h"
+#include "samplingconstants.h"
 #include "wireformat.h"
 
 #include <QtCore/qvariant.h>
@@ -12,6 +13,7 @@ namespace Tintora {
 UdpReportSender::UdpReportSender(QObject *parent)
     : ReportSender(parent)
     , m_socket(this)
+    , m_destination(std::make_unique<BroadcastAddressLookup>())
 {
     // Broadcasts stay on the local network, which no proxy can carry; asking the system for one would
     // also load its proxy library (and, on Debian 13, GIO's file system layer) for nothing.
@@ -48,7 +50,7 @@ bool UdpReportSender::joinGroup()
 
 bool UdpReportSender::send(const QByteArray &report)
 {
-    const std::optional<QHostAddress> destination = m_destination.current();
+    const std::optional<QHostAddress> destination = m_destination->current();
     if (!destination) {
         if (m_destinationFailures.failed())
             qCWarning(lcReport)

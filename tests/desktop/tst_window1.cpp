@@ -3,10 +3,10 @@
 // sender. The sender records instead of sending (the UDP sender has its own tests, in network
 // namespaces), so this runs as any user.
 
-#include "constants.h"
 #include "mainmenubar.h"
 #include "progresswheel.h"
 #include "recordingsender.h"
+#include "samplingconstants.h"
 #include "screencapture.h"
 #include "screenreadback.h"
 #include "swatchcanvas.h"

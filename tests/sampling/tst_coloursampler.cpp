@@ -2,9 +2,9 @@
 // namespaces: what goes on the wire, the join, and the failures of a real network.
 
 #include "coloursampler.h"
-#include "constants.h"
 #include "fixedcolourcapture.h"
 #include "netnspair.h"
+#include "samplingconstants.h"
 #include "udpreportsender.h"
 #include "wireformat.h"
 
@@ -121,9 +121,10 @@ private Q_SLOTS:
 
     void nothingIsSentBeforeTheFirstStart()
     {
-        QSignalSpy joins(m_sampler.get(), &ColourSampler::joinAttempted);
         QTest::qWait(int(SeveralTicks.count()));
-        QVERIFY(!joins.isEmpty());
+        // The ticks ran meanwhile: they joined the group.
+        QVERIFY(m_sampler->isJoined());
+        QVERIFY(isMemberOfGroup());
         QCOMPARE(m_capture->samples, 0);
         QVERIFY(m_received.isEmpty());
     }
@@ -202,39 +203,44 @@ private Q_SLOTS:
         // Without a route to the group the kernel refuses the join.
         QVERIFY(m_net->senderIp({ u"route"_s, u"del"_s, u"default"_s }));
         createSampler();
-        QSignalSpy joins(m_sampler.get(), &ColourSampler::joinAttempted);
+        // The ticks come as the window gives them: every tick that runs is one timeout.
+        QSignalSpy ticks(m_ticker.get(), &QTimer::timeout);
         QSignalSpy samples(m_sampler.get(), &ColourSampler::colourSampled);
 
         // Switched off, the tick goes on for the join's sake.
         QTest::qWait(int(SeveralTicks.count()));
-        QVERIFY(joins.size() >= 4);
+        QVERIFY(ticks.size() >= 4);
+        QVERIFY(!m_sampler->isJoined());
+        QVERIFY(!isMemberOfGroup());
         QVERIFY(m_sampler->needsTicks());
         QCOMPARE(samples.size(), 0);
-        joins.clear();
 
+        // Start ticks at once, then the timer goes on.
         press();
+        ticks.clear();
         QTest::qWait(int(SeveralTicks.count()));
-        QVERIFY(joins.size() >= 4);
-        for (const QList<QVariant> &attempt : joins)
-            QCOMPARE(attempt.at(0).toBool(), false);
+        QVERIFY(ticks.size() >= 4);
+        QVERIFY(!m_sampler->isJoined());
         // A failing join holds nothing back: every tick sampled and reported.
-        QCOMPARE(samples.size(), joins.size());
+        QCOMPARE(samples.size(), ticks.size() + 1);
         QTRY_COMPARE(m_received.size(), 2 * samples.size());
 
+        // Once the route is back, a later tick's join succeeds.
         QVERIFY(m_net->senderIp({ u"route"_s, u"add"_s, u"default"_s, u"dev"_s, m_net->senderDevice() }));
-        QTRY_VERIFY(joins.last().at(0).toBool());
-        QVERIFY(m_sampler->isJoined());
+        QTRY_VERIFY(m_sampler->isJoined());
         QVERIFY(isMemberOfGroup());
 
-        // Never again once joined, whatever the run state does.
-        const int attempts = joins.size();
+        // Never again once joined, whatever the run state does: the kernel refuses a second join of a
+        // group the socket belongs to, which would leave the cycle taking itself for not joined.
         press();
         QTest::qWait(int(SeveralTicks.count()));
         // Stopped and joined: the tick rests.
         QVERIFY(!m_sampler->needsTicks());
+        QVERIFY(!m_ticker->isActive());
         press();
         QTest::qWait(int(SeveralTicks.count()));
-        QCOMPARE(joins.size(), attempts);
+        QVERIFY(m_sampler->isJoined());
+        QVERIFY(isMemberOfGroup());
         QVERIFY(m_sampler->needsTicks());
     }
 

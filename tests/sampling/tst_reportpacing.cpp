@@ -4,12 +4,11 @@
 // ever runs inside another, however late the completions come.
 
 #include "coloursampler.h"
-#include "constants.h"
 #include "fixedcolourcapture.h"
 #include "recordingsender.h"
+#include "samplingconstants.h"
 
 #include <QtCore/qtimer.h>
-#include <QtTest/qsignalspy.h>
 #include <QtTest/qtest.h>
 
 #include <memory>
@@ -119,7 +118,6 @@ private Q_SLOTS:
     void lateCompletionDefersTheNextTick()
     {
         m_sender->completionDelay = SamplingPeriod * 3;
-        QSignalSpy joins(m_sampler.get(), &ColourSampler::joinAttempted);
         m_sampler->setRunning(true);
         m_sampler->tick();
         QCOMPARE(m_capture->samples, 1);
@@ -129,10 +127,10 @@ private Q_SLOTS:
         m_sampler->tick();
         m_sampler->tick();
         QCOMPARE(m_capture->samples, 1);
-        QCOMPARE(joins.size(), 1);
+        QCOMPARE(m_sender->joinAttempts, 1);
         QTRY_COMPARE(m_sender->sent.size(), 2);
         QCOMPARE(m_capture->samples, 2);
-        QCOMPARE(joins.size(), 1);
+        QCOMPARE(m_sender->joinAttempts, 1);
         // The new sample's first copy waits for the completion of the last one.
         QCOMPARE(m_sender->sent.size(), 2);
         QTRY_COMPARE(m_sender->sent.size(), 3);

@@ -10,15 +10,7 @@
 namespace Tintora {
 
 namespace {
-constexpr quint32 fourcc(char a, char b, char c, char d)
-{
-    return quint32(uchar(a)) | quint32(uchar(b)) << 8 | quint32(uchar(c)) << 16 | quint32(uchar(d)) << 24;
-}
-
 // PipeWire names formats by byte order in memory, wl_shm by a little-endian word: BGRx is xrgb8888.
-// wl_shm numbers its two oldest formats itself.
-constexpr quint32 ShmArgb8888 = 0;
-constexpr quint32 ShmXrgb8888 = 1;
 constexpr std::array<std::pair<quint32, quint32>, 10> VideoToShm { {
     { SPA_VIDEO_FORMAT_BGRx, ShmXrgb8888 },
     { SPA_VIDEO_FORMAT_BGRA, ShmArgb8888 },

@@ -3,6 +3,7 @@
 #include "capturelog.h"
 #include "outputcopyregion.h"
 #include "sampledscreen.h"
+#include "shmbuffer.h"
 #include "shmpixelformat.h"
 
 #include <QtCore/qcoreapplication.h>
@@ -15,9 +16,6 @@
 
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <poll.h>
 
@@ -114,32 +112,6 @@ struct WlrScreencopyCapture::State
         bool yInverted = false;
     };
 
-    // The buffer the compositor copies into; it is kept while format and size stay the same.
-    struct Buffer
-    {
-        int fd = -1;
-        void *data = MAP_FAILED;
-        std::size_t bytes = 0;
-        wl_shm_pool *pool = nullptr;
-        wl_buffer *buffer = nullptr;
-        uint32_t format = 0;
-        QSize size;
-        uint32_t stride = 0;
-
-        void release()
-        {
-            if (buffer)
-                wl_buffer_destroy(buffer);
-            if (pool)
-                wl_shm_pool_destroy(pool);
-            if (data != MAP_FAILED)
-                munmap(data, bytes);
-            if (fd >= 0)
-                close(fd);
-            *this = Buffer();
-        }
-    };
-
     wl_display *display = nullptr;
     wl_registry *registry = nullptr;
     wl_shm *shm = nullptr;
@@ -147,10 +119,12 @@ struct WlrScreencopyCapture::State
     zxdg_output_manager_v1 *xdgOutputManager = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
     Frame frame;
-    Buffer buffer;
+    // The buffer the compositor copies into; it is kept while format and size stay the same.
+    ShmBuffer buffer;
 
     ~State()
     {
+        // Before the connection that the buffer's objects belong to goes.
         buffer.release();
         outputs.clear();
         if (xdgOutputManager)
@@ -273,32 +247,6 @@ struct WlrScreencopyCapture::State
         if (it != outputs.end())
             return it->get();
         return SampledScreen::isNamed() ? nullptr : outputs.front().get();
-    }
-
-    bool ensureBuffer(const ShmPixelFormat &format, QSize size, uint32_t stride)
-    {
-        if (buffer.buffer && buffer.format == format.shmFormat() && buffer.size == size &&
-            buffer.stride == stride)
-            return true;
-        buffer.release();
-        buffer.bytes = std::size_t(stride) * std::size_t(size.height());
-        buffer.fd = memfd_create("tintora-screencopy", MFD_CLOEXEC);
-        if (buffer.fd < 0 || ftruncate(buffer.fd, off_t(buffer.bytes)) != 0) {
-            buffer.release();
-            return false;
-        }
-        buffer.data = mmap(nullptr, buffer.bytes, PROT_READ | PROT_WRITE, MAP_SHARED, buffer.fd, 0);
-        if (buffer.data == MAP_FAILED) {
-            buffer.release();
-            return false;
-        }
-        buffer.pool = wl_shm_create_pool(shm, buffer.fd, int32_t(buffer.bytes));
-        buffer.buffer = wl_shm_pool_create_buffer(buffer.pool, 0, size.width(), size.height(),
-                                                  int32_t(stride), format.shmFormat());
-        buffer.format = format.shmFormat();
-        buffer.size = size;
-        buffer.stride = stride;
-        return true;
     }
 
     static const wl_registry_listener RegistryListener;
@@ -484,13 +432,13 @@ std::optional<QRgb> WlrScreencopyCapture::sampleMainScreen()
     const State::Frame offer = d->frame;
     if (offer.size.isEmpty() || offer.stride < uint32_t(offer.size.width() * offer.format->bytesPerPixel()))
         return fail(refusedSummary(), u"the Wayland compositor offers an unusable buffer"_s);
-    if (!d->ensureBuffer(*offer.format, offer.size, offer.stride))
+    if (!d->buffer.ensure(d->shm, *offer.format, offer.size, offer.stride))
         return fail(
             refusedSummary(),
             u"cannot make a shared-memory buffer: %1"_s.arg(QString::fromLocal8Bit(std::strerror(errno))));
 
     // A plain copy, not one that waits for damage: a still screen must give its pixel at every tick.
-    zwlr_screencopy_frame_v1_copy(frame, d->buffer.buffer);
+    zwlr_screencopy_frame_v1_copy(frame, d->buffer.buffer());
     if (!d->dispatchUntil([this] { return d->frame.ready || d->frame.failed; }, CompositorReplyTimeout))
         return fail(refusedSummary(), u"the Wayland compositor did not copy the screen in time"_s);
     if (d->frame.failed)
@@ -501,8 +449,7 @@ std::optional<QRgb> WlrScreencopyCapture::sampleMainScreen()
     if (d->frame.yInverted)
         y = offer.size.height() - 1 - y;
     const std::size_t at = std::size_t(y) * offer.stride + std::size_t(x) * offer.format->bytesPerPixel();
-    const auto colour =
-        offer.format->decode(static_cast<const uchar *>(d->buffer.data) + at, d->buffer.bytes - at);
+    const auto colour = offer.format->decode(d->buffer.data() + at, d->buffer.bytes() - at);
     if (!colour)
         return fail(refusedSummary(), u"the copied pixel cannot be read"_s);
     return colour;

@@ -1,10 +1,10 @@
 #include "xcbscreencapture.h"
 
-#include "applicationx11connection.h"
 #include "capturelog.h"
 #include "captureregion.h"
 #include "mallocptr.h"
 #include "sampledscreen.h"
+#include "xcbconnection.h"
 
 #include <QtCore/qbytearray.h>
 #include <QtCore/qcoreapplication.h>

@@ -35,13 +35,9 @@ public:
 
     // Switches sampling on or off; the next tick follows the new state.
     void setRunning(bool running);
-    // One tick of the cycle: joinGroup() while not joined, then sample() while running.
+    // One tick of the cycle. A sample that falls due while the previous report still waits to be
+    // handed over is taken as soon as it has been.
     void tick();
-    // Joins the multicast group through the sender; returns, and keeps, the outcome.
-    bool joinGroup();
-    // Samples the screen and hands the colour to the sender as a report, twice. A sample that falls due
-    // while the previous report still waits to be handed over is taken as soon as it has been.
-    void sample();
 
 Q_SIGNALS:
     void runningChanged(bool running);
@@ -50,10 +46,9 @@ Q_SIGNALS:
     // A tick whose sample failed: why, in plain words for the window. Nothing is sent for it. When the
     // screen source refused to start, sampling has been switched off just before.
     void captureFailed(const QString &summary);
-    // Every attempt to join the multicast group, with its outcome.
-    void joinAttempted(bool joined);
 
 private:
+    void sample();
     // Hands over the copies still to go, each once the one before has completed.
     void sendPendingCopies();
     void completeSend();

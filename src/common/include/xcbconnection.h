@@ -2,7 +2,17 @@
 
 #include <xcb/xcb.h>
 
+#include <memory>
+
 namespace Tintora {
+
+struct XcbDisconnect
+{
+    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+};
+
+// Owns a connection of its own to an X server: XcbConnection(xcb_connect(nullptr, nullptr)).
+using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
 // Qt's own connection to the X server while Qt runs on X11, else nullptr. It belongs to the
 // application, not to any window. Other platforms may still answer Qt's X11 interface (offscreen does,

@@ -1,4 +1,4 @@
-#include "applicationx11connection.h"
+#include "xcbconnection.h"
 
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qguiapplication_platform.h>

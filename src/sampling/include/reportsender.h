@@ -15,7 +15,6 @@ class ReportSender : public QObject
 
 public:
     using QObject::QObject;
-    ~ReportSender() override;
 
     // Gets ready to send; the window does this once, when it opens.
     virtual void prepare() = 0;

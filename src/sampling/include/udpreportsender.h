@@ -1,12 +1,15 @@
 #pragma once
 
-#include "broadcastaddresslookup.h"
 #include "failurestreak.h"
 #include "reportsender.h"
 
 #include <QtNetwork/qudpsocket.h>
 
+#include <memory>
+
 namespace Tintora {
+
+class BroadcastAddressLookup;
 
 // The report sender of the application: a UDP socket bound to the report port (shared with local
 // listeners), a member of the multicast group once a join succeeds, that sends each report to the
@@ -29,7 +32,8 @@ public:
 
 private:
     QUdpSocket m_socket;
-    BroadcastAddressLookup m_destination;
+    // Where the reports go; how it is found (the kernel's routing table) is no business of the owner's.
+    std::unique_ptr<BroadcastAddressLookup> m_destination;
 
     FailureStreak m_destinationFailures;
     FailureStreak m_sendFailures;

@@ -1,7 +1,0 @@
-#include "reportsender.h"
-
-namespace Tintora {
-
-ReportSender::~ReportSender() = default;
-
-} // namespace Tintora

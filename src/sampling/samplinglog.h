@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QtCore/qloggingcategory.h>
+
+// The sampling cycle: samples that fail, and the sample that ends such a run.
+Q_DECLARE_LOGGING_CATEGORY(lcSampling)
