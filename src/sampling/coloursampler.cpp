@@ -30,12 +30,17 @@ void ColourSampler::setRunning(bool running)
 void ColourSampler::tick()
 {
     if (!m_joined)
-        m_joined = m_sender.joinGroup();
+        JoinMulticastGroup();
     if (m_running)
-        sample();
+        GrabScreen();
 }
 
-void ColourSampler::sample()
+void ColourSampler::JoinMulticastGroup()
+{
+    m_joined = m_sender.joinGroup();
+}
+
+void ColourSampler::GrabScreen()
 {
     // The previous report goes out whole before the next sample: its copies stay a pair on the wire.
     if (m_copiesLeft > 0) {
@@ -83,7 +88,7 @@ void ColourSampler::sendPendingCopies()
     if (m_copiesLeft == 0 && m_sampleDue) {
         m_sampleDue = false;
         if (m_running)
-            sample();
+            GrabScreen();
     }
 }
 

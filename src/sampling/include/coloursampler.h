@@ -48,7 +48,10 @@ Q_SIGNALS:
     void captureFailed(const QString &summary);
 
 private:
-    void sample();
+    // The cycle's two steps, under the names the window's operations have always had: the join until it
+    // succeeds, and the sample, shown and reported.
+    void JoinMulticastGroup();
+    void GrabScreen();
     // Hands over the copies still to go, each once the one before has completed.
     void sendPendingCopies();
     void completeSend();
