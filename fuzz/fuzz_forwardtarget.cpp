@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace Tintora;
+using namespace Tintora::Listen;
 
 namespace {
 

@@ -48,14 +48,14 @@ int main(int argc, char *argv[])
     }
     const ListenOptions &options = commandLine.options();
     if (!options.huePairBridge.isEmpty()) {
-        Tintora::HuePairing pairing(options.huePairBridge, options.hueCredentialsPath, stdout);
-        QObject::connect(&pairing, &Tintora::HuePairing::finished, &app, &QCoreApplication::exit,
+        HuePairing pairing(options.huePairBridge, options.hueCredentialsPath, stdout);
+        QObject::connect(&pairing, &HuePairing::finished, &app, &QCoreApplication::exit,
                          Qt::QueuedConnection);
         pairing.start();
         return app.exec();
     }
-    for (const Tintora::ForwardTarget &target : options.forward.targets) {
-        if (target.kind == Tintora::ForwardTarget::Kind::Mqtt && !Tintora::mqttForwardingAvailable()) {
+    for (const ForwardTarget &target : options.forward.targets) {
+        if (target.kind == ForwardTarget::Kind::Mqtt && !mqttForwardingAvailable()) {
             std::fprintf(stderr, "tintora-listen: %s: this build has no MQTT support (libmosquitto)\n",
                          qPrintable(target.displayName()));
             return ExitUsage;
@@ -75,11 +75,10 @@ int main(int argc, char *argv[])
                      Qt::QueuedConnection);
 
     // Only with targets: without them nothing about the listener changes.
-    std::optional<Tintora::ColourForwarding> forwarding;
+    std::optional<ColourForwarding> forwarding;
     if (!options.forward.targets.empty()) {
         forwarding.emplace(options.forward);
-        QObject::connect(&listener, &ReportListener::tickColour, &*forwarding,
-                         &Tintora::ColourForwarding::forward);
+        QObject::connect(&listener, &ReportListener::tickColour, &*forwarding, &ColourForwarding::forward);
     }
 
     if (!listener.start())
@@ -87,7 +86,6 @@ int main(int argc, char *argv[])
     if (forwarding)
         forwarding->start();
     app.exec();
-    listener.printSummary(forwarding ? forwarding->summaries()
-                                     : std::vector<Tintora::ForwardTargetSummary>());
+    listener.printSummary(forwarding ? forwarding->summaries() : std::vector<ForwardTargetSummary>());
     return 0;
 }

@@ -11,7 +11,7 @@
 
 #include <QtTest/qtest.h>
 
-using namespace Tintora;
+using namespace Tintora::Listen;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -134,7 +134,7 @@ void TestDmxPackets::sacnMulticastGroup()
 {
     QFETCH(int, universe);
     QFETCH(QString, group);
-    QCOMPARE(Tintora::sacnMulticastGroup(universe), QHostAddress(group));
+    QCOMPARE(Tintora::Listen::sacnMulticastGroup(universe), QHostAddress(group));
 }
 
 void TestDmxPackets::spans_data()

@@ -2,7 +2,7 @@
 
 #include <QtTest/qtest.h>
 
-using namespace Tintora;
+using namespace Tintora::Listen;
 using namespace Qt::StringLiterals;
 
 class TestForwardTarget : public QObject

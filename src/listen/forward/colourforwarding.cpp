@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::vector<ForwardTargetSummary> ColourForwarding::summaries() const
     return summaries;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

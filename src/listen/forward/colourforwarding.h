@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // Hands every new colour to every --forward target, each paced on its own.
 class ColourForwarding : public QObject
@@ -27,4 +27,4 @@ private:
     std::vector<std::unique_ptr<ForwardRoute>> m_routes;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 DmxLightSender::DmxLightSender(const QString &name, const QString &host, quint16 port, Framer framer,
                                Farewell farewell, GroupOf groupOf, QObject *parent)
@@ -108,4 +108,4 @@ bool DmxLightSender::send(const ForwardColour &colour)
     return true;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 class HostResolver;
 
@@ -53,4 +53,4 @@ private:
     std::vector<std::pair<QHostAddress, FileDescriptor>> m_sockets;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

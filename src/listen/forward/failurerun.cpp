@@ -1,6 +1,6 @@
 #include "failurerun.h"
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 FailureRun::FailureRun(Time quiet)
     : m_quiet(quiet)
@@ -21,4 +21,4 @@ bool FailureRun::succeeded(Time now)
     return true;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // Tells when a failure is worth a warning: the first of a run of failures, and not the ones after it.
 // The run ends with a success that comes at least `quiet` after the last failure; then the next failure
@@ -26,4 +26,4 @@ private:
     std::optional<Time> m_lastFailure;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -5,7 +5,7 @@
 #include <chrono>
 
 // Every fixed value of forwarding colours to lights, in one place.
-namespace Tintora {
+namespace Tintora::Listen {
 
 // Schemes of --forward.
 inline constexpr char WledScheme[] = "wled";
@@ -201,4 +201,4 @@ inline constexpr int MqttTlsVerifyPeer = 1;
 // Where a password for an mqtt:// target comes from when its URL holds none.
 inline constexpr char MqttPasswordVariable[] = "TINTORA_MQTT_PASSWORD";
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // What --forward and the options around it asked for.
 struct ForwardOptions
@@ -16,4 +16,4 @@ struct ForwardOptions
     bool haDiscovery = false;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

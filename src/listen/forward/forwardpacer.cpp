@@ -1,6 +1,6 @@
 #include "forwardpacer.h"
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 ForwardPacer::ForwardPacer(Time minInterval, std::optional<Time> keepAlive)
     : m_minInterval(minInterval)
@@ -59,4 +59,4 @@ void ForwardPacer::sent(const ForwardColour &colour, Time now, bool delivered)
         m_current.reset();
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <optional>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // When a target hears a colour. Pure bookkeeping over times from one monotonic clock:
 // - a colour the target already has is skipped as a repeat;
@@ -54,4 +54,4 @@ private:
     std::optional<Time> m_lastUpdate;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

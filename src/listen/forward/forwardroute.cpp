@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -84,4 +84,4 @@ void ForwardRoute::schedule(ForwardPacer::Time now)
     m_timer.start(wait);
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

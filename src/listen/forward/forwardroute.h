@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // One target with its pacing: takes every new colour, decides with its pacer what goes out and when,
 // hands that to its sender and counts what happened.
@@ -36,4 +36,4 @@ private:
     ForwardTargetSummary m_summary;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -2,7 +2,7 @@
 
 #include <QtCore/qstring.h>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // What happened to the updates of one --forward target.
 struct ForwardTargetSummary
@@ -19,4 +19,4 @@ struct ForwardTargetSummary
     qsizetype errors = 0;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

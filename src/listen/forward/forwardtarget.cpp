@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -378,4 +378,4 @@ ForwardTargetParse parseForwardTarget(const QString &text)
     return { target, QString() };
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // One --forward target, read from its URL:
 //   wled://HOST[:PORT]?leds=N[&timeout=S]
@@ -64,14 +64,14 @@ struct ForwardTargetParse
 
 ForwardTargetParse parseForwardTarget(const QString &text);
 
-} // namespace Tintora
+} // namespace Tintora::Listen
 
 #include <chrono>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // How long a target may go without hearing its colour again: lights with a realtime timeout fall back to
 // their own effect after it. nullopt for targets that keep what they were told.
 std::optional<std::chrono::milliseconds> keepAlivePeriod(const ForwardTarget &target);
 
-} // namespace Tintora
+} // namespace Tintora::Listen

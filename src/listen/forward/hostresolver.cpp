@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 HostResolver::HostResolver(const QString &host, QObject *parent)
     : QObject(parent)
@@ -62,4 +62,4 @@ void HostResolver::lookedUp(const QHostInfo &info)
     Q_EMIT resolved(ipv4 != addresses.cend() ? *ipv4 : addresses.constFirst());
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -9,7 +9,7 @@
 
 class QHostInfo;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // Turns a target's host into an address without blocking: an address as it stands, a name through
 // Qt's asynchronous lookup. A lookup that fails is tried again after 1 s, then twice as long each time.
@@ -38,4 +38,4 @@ private:
     int m_lookupId = -1;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

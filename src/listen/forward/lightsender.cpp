@@ -2,7 +2,7 @@
 
 #include "forwardlog.h"
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -32,4 +32,4 @@ void LightSender::succeed(const QString &what)
         qCInfo(lcForward, "%s: %s", qPrintable(m_name), qPrintable(what));
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

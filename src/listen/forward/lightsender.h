@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // The network end of one --forward target. It never blocks: a colour is handed to the network or
 // refused at once. Why something fails it says itself, once per run of failures.
@@ -36,4 +36,4 @@ private:
     FailureRun m_failures;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

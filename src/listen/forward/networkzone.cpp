@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <net/if.h>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 uint zoneInterfaceIndex(const QString &zone)
 {
@@ -25,4 +25,4 @@ uint zoneInterfaceIndex(const QString &zone)
     return ::if_nametoindex(name.constData());
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

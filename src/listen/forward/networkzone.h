@@ -2,7 +2,7 @@
 
 #include <QtCore/qstring.h>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // The network interface that an IPv6 zone (what follows "%" in a scoped address such as fe80::1%eth0)
 // names on this machine, by its name or by its index: the interface's index, or 0 when there is no such
@@ -10,4 +10,4 @@ namespace Tintora {
 // is 0 or an index no interface has.
 uint zoneInterfaceIndex(const QString &zone);
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 UdpLightSender::UdpLightSender(const QString &name, const QString &host, quint16 port, Encoder encoder,
                                QObject *parent)
@@ -75,4 +75,4 @@ bool UdpLightSender::send(const ForwardColour &colour)
     return true;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

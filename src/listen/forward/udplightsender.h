@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // Sends each colour as one or more UDP datagrams to one host and port (WLED realtime, DDP).
 // The socket is connected, so that the kernel reports a refusal (ICMP port unreachable) on a later send.
@@ -39,4 +39,4 @@ private:
     FileDescriptor m_socket;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

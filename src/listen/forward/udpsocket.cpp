@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 FileDescriptor connectedUdpSocket(const QHostAddress &address, quint16 port, QString &error)
 {
@@ -85,4 +85,4 @@ int takeQueuedError(int socket)
     }
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -5,7 +5,7 @@
 #include <QtCore/qstring.h>
 #include <QtNetwork/qhostaddress.h>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // A non-blocking UDP socket connected to `address` and `port`, so that the kernel reports a refusal
 // (ICMP port unreachable) on a later send. Invalid, with the reason in `error`, when that fails.
@@ -18,4 +18,4 @@ bool queueSocketErrors(int socket, const QHostAddress &address);
 // The errno of the first ICMP error in `socket`'s error queue, 0 when there is none; empties the queue.
 int takeQueuedError(int socket);
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 QByteArray artDmxPacket(int portAddress, quint8 sequence, QByteArrayView slots)
 {
@@ -30,4 +30,4 @@ QByteArray artDmxPacket(int portAddress, quint8 sequence, QByteArrayView slots)
     return packet;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

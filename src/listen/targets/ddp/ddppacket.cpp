@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -40,4 +40,4 @@ QList<QByteArray> ddpPackets(const ForwardColour &colour, int leds, quint8 &sequ
     return packets;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

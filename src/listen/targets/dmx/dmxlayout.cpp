@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 QList<DmxSpan> dmxSpans(int firstUniverse, int startChannel, int pixels)
 {
@@ -30,4 +30,4 @@ QByteArray dmxSlots(const ForwardColour &colour, const DmxSpan &span)
     return slots;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

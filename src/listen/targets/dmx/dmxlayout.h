@@ -5,7 +5,7 @@
 #include <QtCore/qbytearray.h>
 #include <QtCore/qlist.h>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // The part of a run of RGB pixels that one DMX universe carries.
 struct DmxSpan
@@ -32,4 +32,4 @@ QList<DmxSpan> dmxSpans(int firstUniverse, int startChannel, int pixels);
 // The slots of one universe: zero up to the first pixel, then the colour for each pixel.
 QByteArray dmxSlots(const ForwardColour &colour, const DmxSpan &span);
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 HueBridgeClient::HueBridgeClient(const QString &bridge, QObject *parent)
     : QObject(parent)
@@ -163,4 +163,4 @@ void HueBridgeClient::request(const QByteArray &verb, const QString &path, const
     });
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -12,7 +12,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // Talks to a Hue bridge over HTTPS: CLIP v2 requests with the application key, and the pairing request.
 // The bridge's certificate is pinned: a bridge shows its own certificate (signed by the maker's CA for
@@ -68,4 +68,4 @@ private:
     QList<QPointer<QNetworkReply>> m_replies;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

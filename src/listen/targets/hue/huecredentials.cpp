@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -161,4 +161,4 @@ bool saveHueCredentials(const QString &path, const QString &bridge, const HueCre
     return true;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

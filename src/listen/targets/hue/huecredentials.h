@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // What pairing with a Hue bridge gave, kept in a JSON file readable only by the user, one entry per
 // bridge as its name or address was given:
@@ -46,4 +46,4 @@ bool canSaveHueCredentials(const QString &path, QString *error);
 bool saveHueCredentials(const QString &path, const QString &bridge, const HueCredentials &credentials,
                         QString *error);
 
-} // namespace Tintora
+} // namespace Tintora::Listen

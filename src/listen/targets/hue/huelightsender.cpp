@@ -23,7 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -341,4 +341,4 @@ void HueLightSender::stopConfiguration()
             qPrintable(error.isEmpty() ? u"no answer within %1 ms"_s.arg(HueStopTimeout.count()) : error));
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

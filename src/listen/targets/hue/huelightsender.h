@@ -17,7 +17,7 @@ class QDtls;
 class QSslPreSharedKeyAuthenticator;
 class QUdpSocket;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // Streams the colour to a Hue bridge's entertainment configuration. Each time, from the start or after a
 // failure: read the configuration's channels and start it over HTTPS (CLIP v2), then open DTLS 1.2 with
@@ -77,4 +77,4 @@ private:
     int m_lookupId = -1;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

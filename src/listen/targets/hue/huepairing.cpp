@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 HuePairing::HuePairing(const QString &bridge, const QString &credentialsPath, FILE *out, QObject *parent)
     : QObject(parent)
@@ -143,4 +143,4 @@ void HuePairing::finish(int exitStatus, const QString &error)
     Q_EMIT finished(exitStatus);
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

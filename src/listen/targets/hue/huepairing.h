@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // tintora-listen --hue-pair BRIDGE: asks the user to press the bridge's link button, asks the bridge
 // for an application key and a client key once a second until it gives them (or a minute has passed),
@@ -44,4 +44,4 @@ private:
     bool m_askedForButton = false;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -39,4 +39,4 @@ QByteArray hueStreamMessage(const QByteArray &configurationId, quint8 sequence, 
     return message;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -5,7 +5,7 @@
 #include <QtCore/qbytearray.h>
 #include <QtCore/qlist.h>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // One HueStream v2 message in the RGB colour space that gives every channel of the entertainment
 // configuration `configurationId` (36 characters) the colour, each 8-bit value spread over 16 bits
@@ -13,4 +13,4 @@ namespace Tintora {
 QByteArray hueStreamMessage(const QByteArray &configurationId, quint8 sequence, const QList<quint8> &channels,
                             const ForwardColour &colour);
 
-} // namespace Tintora
+} // namespace Tintora::Listen

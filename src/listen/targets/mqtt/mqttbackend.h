@@ -7,7 +7,7 @@
 
 class QObject;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // Whether this build can forward to MQTT brokers (it needs libmosquitto).
 bool mqttForwardingAvailable();
@@ -17,4 +17,4 @@ bool mqttForwardingAvailable();
 std::unique_ptr<LightSender> createMqttSender(const ForwardTarget &target, bool haDiscovery,
                                               QObject *parent = nullptr);
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -345,4 +345,4 @@ bool MqttLightSender::send(const ForwardColour &colour)
     return true;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

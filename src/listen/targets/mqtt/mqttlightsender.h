@@ -14,7 +14,7 @@
 class QHostAddress;
 struct mosquitto;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // Publishes each colour to an MQTT broker through libmosquitto. libmosquitto's own thread does the
 // network work (connecting, reconnecting with back-off, keep-alive pings), so that nothing here blocks
@@ -63,4 +63,4 @@ private:
     std::chrono::seconds m_tlsRetryDelay;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 QByteArray mqttColourPayload(const ForwardColour &colour)
 {
@@ -42,4 +42,4 @@ HaDiscoveryMessage haDiscoveryMessage(const QString &stateTopic)
              QJsonDocument(config).toJson(QJsonDocument::Compact) };
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -5,7 +5,7 @@
 #include <QtCore/qbytearray.h>
 #include <QtCore/qstring.h>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // The payload published for a colour: {"r":R,"g":G,"b":B}.
 QByteArray mqttColourPayload(const ForwardColour &colour);
@@ -20,4 +20,4 @@ struct HaDiscoveryMessage
 
 HaDiscoveryMessage haDiscoveryMessage(const QString &stateTopic);
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -1,7 +1,7 @@
 // The MQTT backend of a build without libmosquitto: mqtt:// targets are refused on the command line.
 #include "mqttbackend.h"
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 bool mqttForwardingAvailable()
 {
@@ -13,4 +13,4 @@ std::unique_ptr<LightSender> createMqttSender(const ForwardTarget &, bool, QObje
     return nullptr;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

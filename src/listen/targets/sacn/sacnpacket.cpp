@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -63,4 +63,4 @@ QHostAddress sacnMulticastGroup(int universe)
     return QHostAddress(SacnMulticastBase | quint32(universe));
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -5,7 +5,7 @@
 #include <QtCore/quuid.h>
 #include <QtNetwork/qhostaddress.h>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // What every E1.31 data packet of one source carries.
 struct SacnSource
@@ -23,4 +23,4 @@ QByteArray sacnPacket(const SacnSource &source, int universe, quint8 sequence, q
 // The multicast group of a universe: 239.255.U/256.U%256.
 QHostAddress sacnMulticastGroup(int universe);
 
-} // namespace Tintora
+} // namespace Tintora::Listen

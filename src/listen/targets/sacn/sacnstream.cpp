@@ -2,7 +2,7 @@
 
 #include "forwardconstants.h"
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 SacnStream::SacnStream(const SacnSource &source, const QList<DmxSpan> &spans)
     : m_source(source)
@@ -37,4 +37,4 @@ QList<DmxDatagram> SacnStream::packets(const ForwardColour &colour, quint8 optio
     return datagrams;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 // The E1.31 packets of one source over its universes: each colour becomes one packet a universe, all of
 // them with the next sequence number (so each universe sees its own numbers go up by one), and the stream
@@ -31,4 +31,4 @@ private:
     std::optional<ForwardColour> m_last;
 };
 
-} // namespace Tintora
+} // namespace Tintora::Listen

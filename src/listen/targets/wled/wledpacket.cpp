@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace Tintora {
+namespace Tintora::Listen {
 
 namespace {
 
@@ -42,4 +42,4 @@ QList<QByteArray> wledPackets(const ForwardColour &colour, int leds, int timeout
     return packets;
 }
 
-} // namespace Tintora
+} // namespace Tintora::Listen
