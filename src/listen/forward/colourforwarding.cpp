@@ -1,10 +1,8 @@
 #include "colourforwarding.h"
 
-#include "artnetpacket.h"
+#include "artnetstream.h"
 #include "ddppacket.h"
 #include "dmxlayout.h"
-#include "dmxlightsender.h"
-#include "forwardconstants.h"
 #include "huelightsender.h"
 #include "mqttbackend.h"
 #include "sacnpacket.h"
@@ -20,6 +18,16 @@ namespace Tintora::Listen {
 
 namespace {
 
+// Each universe's packet to the target's host, or, for an sACN target without one, to the universe's group.
+QList<UdpDatagram> dmxDatagrams(const QList<DmxDatagram> &frames, bool multicast)
+{
+    QList<UdpDatagram> datagrams;
+    datagrams.reserve(frames.size());
+    for (const DmxDatagram &frame : frames)
+        datagrams.append({ frame.bytes, multicast ? sacnMulticastGroup(frame.universe) : QHostAddress() });
+    return datagrams;
+}
+
 std::unique_ptr<LightSender> createSender(const ForwardTarget &target, const ForwardOptions &options)
 {
     const QString name = target.displayName();
@@ -28,13 +36,13 @@ std::unique_ptr<LightSender> createSender(const ForwardTarget &target, const For
         return std::make_unique<UdpLightSender>(
             name, target.host, target.port,
             [leds = target.leds, timeout = target.timeoutSeconds](const ForwardColour &colour) {
-                return wledPackets(colour, leds, timeout);
+                return toHost(wledPackets(colour, leds, timeout));
             });
     case ForwardTarget::Kind::Ddp:
         return std::make_unique<UdpLightSender>(
             name, target.host, target.port,
             [leds = target.leds, sequence = quint8(0)](const ForwardColour &colour) mutable {
-                return ddpPackets(colour, leds, sequence);
+                return toHost(ddpPackets(colour, leds, sequence));
             });
     case ForwardTarget::Kind::Mqtt:
         return createMqttSender(target, options.haDiscovery);
@@ -45,25 +53,19 @@ std::unique_ptr<LightSender> createSender(const ForwardTarget &target, const For
         const auto stream =
             std::make_shared<SacnStream>(SacnSource { QUuid::createUuid(), target.priority },
                                          dmxSpans(target.universe, target.startChannel, target.channels));
-        return std::make_unique<DmxLightSender>(
+        const bool multicast = target.host.isEmpty();
+        return std::make_unique<UdpLightSender>(
             name, target.host, target.port,
-            [stream](const ForwardColour &colour) { return stream->frames(colour); },
-            [stream] { return stream->termination(); }, &sacnMulticastGroup);
+            [stream, multicast](const ForwardColour &colour) {
+                return dmxDatagrams(stream->frames(colour), multicast);
+            },
+            [stream, multicast] { return dmxDatagrams(stream->termination(), multicast); });
     }
     case ForwardTarget::Kind::ArtNet:
-        return std::make_unique<DmxLightSender>(
+        return std::make_unique<UdpLightSender>(
             name, target.host, target.port,
-            [spans = dmxSpans(target.universe, target.startChannel, target.channels),
-             sequence = quint8(0)](const ForwardColour &colour) mutable {
-                // 1 to 255: 0 would tell the node to ignore the order.
-                sequence = sequence >= ArtNetMaxSequence ? 1 : quint8(sequence + 1);
-                QList<DmxDatagram> datagrams;
-                for (const DmxSpan &span : spans)
-                    datagrams.append(
-                        { span.universe, artDmxPacket(span.universe, sequence, dmxSlots(colour, span)) });
-                return datagrams;
-            },
-            nullptr, nullptr);
+            [stream = ArtNetStream(dmxSpans(target.universe, target.startChannel, target.channels))](
+                const ForwardColour &colour) mutable { return dmxDatagrams(stream.frames(colour), false); });
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <chrono>
+#include "forwardclock.h"
+
 #include <optional>
 
 namespace Tintora::Listen {
@@ -11,7 +12,7 @@ namespace Tintora::Listen {
 class FailureRun
 {
 public:
-    using Time = std::chrono::nanoseconds;
+    using Time = ForwardTime;
 
     explicit FailureRun(Time quiet);
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "forwardclock.h"
 #include "forwardcolour.h"
 
-#include <chrono>
 #include <optional>
 
 namespace Tintora::Listen {
@@ -17,7 +17,7 @@ namespace Tintora::Listen {
 class ForwardPacer
 {
 public:
-    using Time = std::chrono::nanoseconds;
+    using Time = ForwardTime;
 
     enum class Action {
         Send, // send the colour now, then call sent()

@@ -1,17 +1,11 @@
 #include "forwardroute.h"
 
+#include "forwardclock.h"
+
+#include <algorithm>
 #include <chrono>
 
 namespace Tintora::Listen {
-
-namespace {
-
-ForwardPacer::Time now()
-{
-    return std::chrono::steady_clock::now().time_since_epoch();
-}
-
-} // namespace
 
 ForwardRoute::ForwardRoute(const QString &name, std::unique_ptr<LightSender> sender,
                            const ForwardPacer &pacer, QObject *parent)
@@ -33,7 +27,7 @@ void ForwardRoute::start()
 
 void ForwardRoute::offer(const ForwardColour &colour)
 {
-    const ForwardPacer::Time time = now();
+    const ForwardPacer::Time time = forwardNow();
     const ForwardPacer::Offer offer = m_pacer.offer(colour, time);
     if (offer.replacedHeld)
         ++m_summary.replaced;
@@ -52,7 +46,7 @@ void ForwardRoute::offer(const ForwardColour &colour)
 
 void ForwardRoute::sendDue()
 {
-    const ForwardPacer::Time time = now();
+    const ForwardPacer::Time time = forwardNow();
     if (const std::optional<ForwardPacer::Due> due = m_pacer.takeDue(time))
         transmit(due->colour, due->keepAlive, time);
     schedule(time);

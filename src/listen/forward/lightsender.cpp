@@ -1,17 +1,9 @@
 #include "lightsender.h"
 
+#include "forwardclock.h"
 #include "forwardlog.h"
 
 namespace Tintora::Listen {
-
-namespace {
-
-std::chrono::nanoseconds now()
-{
-    return std::chrono::steady_clock::now().time_since_epoch();
-}
-
-} // namespace
 
 LightSender::LightSender(const QString &name, std::chrono::nanoseconds quiet, QObject *parent)
     : QObject(parent)
@@ -21,14 +13,14 @@ LightSender::LightSender(const QString &name, std::chrono::nanoseconds quiet, QO
 
 void LightSender::fail(const QString &reason)
 {
-    if (m_failures.failed(now()))
+    if (m_failures.failed(forwardNow()))
         qCWarning(lcForward, "%s: %s (said once until it works again)", qPrintable(m_name),
                   qPrintable(reason));
 }
 
 void LightSender::succeed(const QString &what)
 {
-    if (m_failures.succeeded(now()))
+    if (m_failures.succeeded(forwardNow()))
         qCInfo(lcForward, "%s: %s", qPrintable(m_name), qPrintable(what));
 }
 

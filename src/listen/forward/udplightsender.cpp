@@ -2,71 +2,121 @@
 
 #include "forwardconstants.h"
 #include "forwardlog.h"
+#include "hostresolver.h"
 #include "udpsocket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace Tintora::Listen {
 
+QList<UdpDatagram> toHost(const QList<QByteArray> &packets)
+{
+    QList<UdpDatagram> datagrams;
+    datagrams.reserve(packets.size());
+    for (const QByteArray &packet : packets)
+        datagrams.append({ packet, QHostAddress() });
+    return datagrams;
+}
+
 UdpLightSender::UdpLightSender(const QString &name, const QString &host, quint16 port, Encoder encoder,
-                               QObject *parent)
+                               Farewell farewell, QObject *parent)
     : LightSender(name, UdpRecoveryQuiet, parent)
     , m_port(port)
     , m_encoder(std::move(encoder))
-    , m_resolver(host, this)
+    , m_farewell(std::move(farewell))
 {
-    connect(&m_resolver, &HostResolver::resolved, this, &UdpLightSender::resolved);
-    connect(&m_resolver, &HostResolver::failed, this, &UdpLightSender::fail);
+    if (!host.isEmpty()) {
+        m_resolver = new HostResolver(host, this);
+        connect(m_resolver, &HostResolver::resolved, this, &UdpLightSender::resolved);
+        connect(m_resolver, &HostResolver::failed, this, &UdpLightSender::fail);
+    }
+}
+
+UdpLightSender::~UdpLightSender()
+{
+    if (!m_farewell)
+        return;
+    // Best effort, on the sockets already open: the program is on its way out.
+    for (const UdpDatagram &datagram : m_farewell()) {
+        const std::optional<QHostAddress> address = destination(datagram);
+        const auto open = std::find_if(m_sockets.cbegin(), m_sockets.cend(),
+                                       [&](const auto &entry) { return address && entry.first == *address; });
+        if (open != m_sockets.cend())
+            ::send(open->second.get(), datagram.bytes.constData(), size_t(datagram.bytes.size()), 0);
+    }
 }
 
 void UdpLightSender::start()
 {
-    m_resolver.start();
+    if (m_resolver)
+        m_resolver->start();
 }
 
 void UdpLightSender::resolved(const QHostAddress &address)
 {
     qCDebug(lcForward, "%s: sending to %s", qPrintable(name()), qPrintable(address.toString()));
     m_address = address;
-    openSocket();
+    m_sockets.clear();
+    // Opened at once, so that a host this machine has no route to is said before the first colour.
+    socketTo(address);
 }
 
-bool UdpLightSender::openSocket()
+std::optional<QHostAddress> UdpLightSender::destination(const UdpDatagram &datagram) const
 {
-    if (m_socket.isValid())
-        return true;
-    if (!m_address)
-        return false;
+    if (datagram.destination.isNull())
+        return m_address;
+    return datagram.destination;
+}
+
+const FileDescriptor *UdpLightSender::socketTo(const QHostAddress &address)
+{
+    const auto open = std::find_if(m_sockets.cbegin(), m_sockets.cend(),
+                                   [&](const auto &entry) { return entry.first == address; });
+    if (open != m_sockets.cend())
+        return &open->second;
     QString error;
-    FileDescriptor socket = connectedUdpSocket(*m_address, m_port, error);
+    FileDescriptor socket = connectedUdpSocket(address, m_port, error);
     if (!socket.isValid()) {
         fail(error);
-        return false;
+        return nullptr;
     }
-    m_socket = std::move(socket);
-    return true;
+    m_sockets.emplace_back(address, std::move(socket));
+    return &m_sockets.back().second;
+}
+
+void UdpLightSender::dropSocket(const QHostAddress &address)
+{
+    std::erase_if(m_sockets, [&](const auto &entry) { return entry.first == address; });
 }
 
 bool UdpLightSender::send(const ForwardColour &colour)
 {
-    if (!m_address) {
+    if (m_resolver) {
         // Before the first lookup has answered there is nothing to say yet; a failed one has said so.
-        return false;
+        if (!m_address)
+            return false;
+        // Nothing is encoded for a host that cannot be reached: a protocol's sequence numbers count what
+        // goes out.
+        if (!socketTo(*m_address))
+            return false;
     }
-    if (!openSocket())
-        return false;
-    for (const QByteArray &packet : m_encoder(colour)) {
-        if (::send(m_socket.get(), packet.constData(), size_t(packet.size()), 0) < 0) {
+    for (const UdpDatagram &datagram : m_encoder(colour)) {
+        const std::optional<QHostAddress> address = destination(datagram);
+        Q_ASSERT(address);
+        const FileDescriptor *socket = socketTo(*address);
+        if (!socket)
+            return false;
+        if (::send(socket->get(), datagram.bytes.constData(), size_t(datagram.bytes.size()), 0) < 0) {
             const int error = errno;
             // A full send buffer drops this update; anything else may be for good, so the route is
             // looked up afresh on the next send.
             if (error != EAGAIN && error != EWOULDBLOCK && error != ENOBUFS && error != ECONNREFUSED)
-                m_socket.reset();
+                dropSocket(*address);
             fail(QString::fromLocal8Bit(std::strerror(error)));
             return false;
         }
