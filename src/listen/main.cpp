@@ -1,8 +1,7 @@
 #include "colourforwarding.h"
+#include "forwardtarget.h"
 #include "huepairing.h"
-#include "listenlog.h"
 #include "listenoptions.h"
-#include "mqttbackend.h"
 #include "reportlistener.h"
 #include "reportprinter.h"
 #include "signalwatcher.h"
@@ -12,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -54,20 +54,20 @@ int main(int argc, char *argv[])
         pairing.start();
         return app.exec();
     }
-    for (const ForwardTarget &target : options.forward.targets) {
-        if (target.kind == ForwardTarget::Kind::Mqtt && !mqttForwardingAvailable()) {
-            std::fprintf(stderr, "tintora-listen: %s: this build has no MQTT support (libmosquitto)\n",
-                         qPrintable(target.displayName()));
+    for (const std::shared_ptr<const ForwardTarget> &target : options.forward.targets) {
+        if (const QString missing = target->unsupported(); !missing.isEmpty()) {
+            std::fprintf(stderr, "tintora-listen: %s: %s\n", qPrintable(target->displayName()),
+                         qPrintable(missing));
             return ExitUsage;
         }
     }
 
-    const bool swatches = !options.json &&
+    const bool swatches = !options.receive.json &&
         ReportPrinter::terminalHasTrueColour(qgetenv("COLORTERM"), isatty(STDOUT_FILENO) == 1);
-    const ReportPrinter printer(options.json ? ReportPrinter::Format::Json : ReportPrinter::Format::Text,
-                                swatches);
+    const ReportPrinter printer(
+        options.receive.json ? ReportPrinter::Format::Json : ReportPrinter::Format::Text, swatches);
 
-    ReportListener listener(options, printer, stdout);
+    ReportListener listener(options.receive, printer, stdout);
     Tintora::SignalWatcher signalWatcher;
     signalWatcher.watch({ SIGINT, SIGTERM });
     QObject::connect(&signalWatcher, &Tintora::SignalWatcher::signalReceived, &app, &QCoreApplication::quit);

@@ -4,6 +4,7 @@
 #include "forwardtarget.h"
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 namespace Tintora::Listen {
@@ -11,9 +12,8 @@ namespace Tintora::Listen {
 // What --forward and the options around it asked for.
 struct ForwardOptions
 {
-    std::vector<ForwardTarget> targets;
+    std::vector<std::shared_ptr<const ForwardTarget>> targets;
     std::chrono::milliseconds minInterval = DefaultMinInterval;
-    bool haDiscovery = false;
 };
 
 } // namespace Tintora::Listen

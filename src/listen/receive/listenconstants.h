@@ -43,6 +43,9 @@ inline constexpr std::chrono::seconds SenderForgetAfter { 30 };
 // made-up senders does, where making room by dropping the stalest would let such a flood push them out.
 inline constexpr qsizetype MaxTrackedSenders = 1024;
 
+// The width of --help's description, which is written with its own line breaks.
+inline constexpr qsizetype DescriptionWidth = 72;
+
 // Width of the true-colour swatch, in terminal cells.
 inline constexpr int SwatchCells = 4;
 

@@ -16,7 +16,7 @@
 
 namespace Tintora::Listen {
 
-ReportListener::ReportListener(const ListenOptions &options, const ReportPrinter &printer, std::FILE *output,
+ReportListener::ReportListener(const ReceiveOptions &options, const ReportPrinter &printer, std::FILE *output,
                                QObject *parent)
     : QObject(parent)
     , m_options(options)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "listenoptions.h"
+#include "forwardsummary.h"
 #include "listensummary.h"
+#include "receiveoptions.h"
 #include "reportprinter.h"
 #include "ticktracker.h"
 
@@ -25,7 +26,7 @@ class ReportListener : public QObject
 {
     Q_OBJECT
 public:
-    ReportListener(const ListenOptions &options, const ReportPrinter &printer, std::FILE *output,
+    ReportListener(const ReceiveOptions &options, const ReportPrinter &printer, std::FILE *output,
                    QObject *parent = nullptr);
 
     // Binds the port and joins the group; false when the port cannot be bound.
@@ -47,7 +48,7 @@ private:
     void finish();
     void print(const QByteArray &text);
 
-    ListenOptions m_options;
+    ReceiveOptions m_options;
     ReportPrinter m_printer;
     std::FILE *m_output;
     QUdpSocket m_socket;

@@ -1,6 +1,7 @@
 #include "artnetpacket.h"
 
-#include "forwardconstants.h"
+#include "artnetconstants.h"
+#include "dmxconstants.h"
 
 #include <algorithm>
 #include <cstring>

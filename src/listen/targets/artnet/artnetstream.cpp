@@ -1,7 +1,7 @@
 #include "artnetstream.h"
 
+#include "artnetconstants.h"
 #include "artnetpacket.h"
-#include "forwardconstants.h"
 
 namespace Tintora::Listen {
 

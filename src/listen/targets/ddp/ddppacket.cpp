@@ -1,5 +1,6 @@
 #include "ddppacket.h"
 
+#include "ddpconstants.h"
 #include "forwardconstants.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ void appendBigEndian(QByteArray &packet, quint32 value, int bytes)
 
 QList<QByteArray> ddpPackets(const ForwardColour &colour, int leds, quint8 &sequence)
 {
-    Q_ASSERT(leds >= MinLeds && leds <= MaxLeds);
+    Q_ASSERT(leds >= DdpMinLeds && leds <= DdpMaxLeds);
     const qsizetype total = qsizetype(leds) * RgbBytes;
     QList<QByteArray> packets;
     for (qsizetype offset = 0; offset < total; offset += DdpMaxDataBytes) {

@@ -1,5 +1,6 @@
 #include "dmxlayout.h"
 
+#include "dmxconstants.h"
 #include "forwardconstants.h"
 
 #include <algorithm>

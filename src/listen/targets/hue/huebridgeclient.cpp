@@ -1,6 +1,6 @@
 #include "huebridgeclient.h"
 
-#include "forwardconstants.h"
+#include "hueconstants.h"
 #include "printabletext.h"
 
 #include <QtCore/qcryptographichash.h>

@@ -1,6 +1,6 @@
 #include "huecredentials.h"
 
-#include "forwardconstants.h"
+#include "hueconstants.h"
 
 #include <QtCore/qdir.h>
 #include <QtCore/qfile.h>

@@ -1,7 +1,7 @@
 #include "huelightsender.h"
 
-#include "forwardconstants.h"
 #include "forwardlog.h"
+#include "hueconstants.h"
 #include "huestreammessage.h"
 #include "printabletext.h"
 #include "udpsocket.h"
@@ -43,18 +43,19 @@ QString streamFailure(int error)
 
 } // namespace
 
-HueLightSender::HueLightSender(const ForwardTarget &target, QObject *parent)
+HueLightSender::HueLightSender(const HueTarget &target, QObject *parent)
     // The bridge's own answers say when it works again: no quiet time needed.
     : LightSender(target.displayName(), std::chrono::nanoseconds::zero(), parent)
     , m_target(target)
-    , m_configurationId(target.entertainmentConfiguration.toLatin1())
-    , m_resourcePath(u"/clip/v2/resource/entertainment_configuration/"_s + target.entertainmentConfiguration)
-    , m_bridge(target.host)
+    , m_configurationId(target.entertainmentConfiguration().toLatin1())
+    , m_resourcePath(u"/clip/v2/resource/entertainment_configuration/"_s +
+                     target.entertainmentConfiguration())
+    , m_bridge(target.host())
     , m_retryDelay(HueRetryFirst)
 {
-    Q_ASSERT(target.hue);
-    m_bridge.setApplicationKey(target.hue->applicationKey);
-    m_bridge.setPinnedCertificate(target.hue->certificateSha256);
+    Q_ASSERT(target.credentials());
+    m_bridge.setApplicationKey(target.credentials()->applicationKey);
+    m_bridge.setPinnedCertificate(target.credentials()->certificateSha256);
     m_streamTimer.setTimerType(Qt::PreciseTimer);
     m_streamTimer.setInterval(HueStreamInterval);
     connect(&m_streamTimer, &QTimer::timeout, this, &HueLightSender::streamed);
@@ -115,7 +116,7 @@ void HueLightSender::started(const HueBridgeClient::Result &result)
         return;
     }
     m_configurationStarted = true;
-    m_lookupId = QHostInfo::lookupHost(m_target.host, this, [this](const QHostInfo &info) {
+    m_lookupId = QHostInfo::lookupHost(m_target.host(), this, [this](const QHostInfo &info) {
         m_lookupId = -1;
         if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
             failed(u"cannot look up the bridge: %1"_s.arg(info.errorString()));
@@ -164,8 +165,8 @@ void HueLightSender::openStream(const QHostAddress &address)
 
 void HueLightSender::pskRequired(QSslPreSharedKeyAuthenticator *authenticator)
 {
-    authenticator->setIdentity(m_target.hue->applicationKey.toUtf8());
-    authenticator->setPreSharedKey(m_target.hue->preSharedKey());
+    authenticator->setIdentity(m_target.credentials()->applicationKey.toUtf8());
+    authenticator->setPreSharedKey(m_target.credentials()->preSharedKey());
 }
 
 void HueLightSender::datagramsArrived()
@@ -186,7 +187,7 @@ void HueLightSender::datagramsArrived()
                 // A bridge with another client key answers the last handshake message with an alert.
                 failed(u"the DTLS handshake with the bridge failed: %1; is the client key the bridge gave? "
                        "(pair again with tintora-listen --hue-pair %2)"_s.arg(m_dtls->dtlsErrorString(),
-                                                                              m_target.host));
+                                                                              m_target.host()));
                 return;
             }
             if (m_dtls->handshakeState() == QDtls::HandshakeComplete) {
@@ -217,7 +218,7 @@ void HueLightSender::handshakeTimedOut()
     failed(u"the DTLS handshake with the bridge failed: no answer within %1 s; is the client key the one the "
            "bridge gave? (pair again with tintora-listen --hue-pair %2)"_s.arg(
                QString::number(std::chrono::duration_cast<std::chrono::seconds>(HueHandshakeTimeout).count()),
-               m_target.host));
+               m_target.host()));
 }
 
 bool HueLightSender::send(const ForwardColour &colour)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forwardtarget.h"
 #include "huebridgeclient.h"
+#include "huetarget.h"
 #include "lightsender.h"
 
 #include <QtCore/qbytearray.h>
@@ -30,7 +30,7 @@ class HueLightSender : public LightSender
 {
     Q_OBJECT
 public:
-    explicit HueLightSender(const ForwardTarget &target, QObject *parent = nullptr);
+    explicit HueLightSender(const HueTarget &target, QObject *parent = nullptr);
     ~HueLightSender() override;
 
     void start() override;
@@ -56,7 +56,7 @@ private:
     void closeStream(bool later);
     void stopConfiguration();
 
-    ForwardTarget m_target;
+    HueTarget m_target;
     QByteArray m_configurationId;
     QString m_resourcePath;
     HueBridgeClient m_bridge;

@@ -1,8 +1,8 @@
 #include "huepairing.h"
 
-#include "forwardconstants.h"
-#include "forwardtarget.h"
+#include "hueconstants.h"
 #include "huecredentials.h"
+#include "huetarget.h"
 #include "printabletext.h"
 
 #include <QtCore/qjsonarray.h>
@@ -116,11 +116,8 @@ void HuePairing::listed(const HueBridgeClient::Result &result)
         std::fprintf(m_out, "The bridge has no entertainment configuration yet; make one in the Hue app.\n");
     } else {
         // Written as the target is everywhere else: an IPv6 bridge in brackets, its zone after %25.
-        ForwardTarget target;
-        target.kind = ForwardTarget::Kind::Hue;
-        target.host = m_bridge;
-        target.entertainmentConfiguration = u"ID"_s;
-        std::fprintf(m_out, "Entertainment configurations (use %s):\n", qPrintable(target.displayName()));
+        std::fprintf(m_out, "Entertainment configurations (use %s):\n",
+                     qPrintable(HueTarget(m_bridge, u"ID"_s).displayName()));
         for (const QJsonValue value : configurations) {
             const QJsonObject configuration = value.toObject();
             const QString id = printableText(configuration.value(u"id"_s).toString());

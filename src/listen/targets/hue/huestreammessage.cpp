@@ -1,6 +1,6 @@
 #include "huestreammessage.h"
 
-#include "forwardconstants.h"
+#include "hueconstants.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "mqttlightsender.h"
 
-#include "forwardconstants.h"
 #include "forwardlog.h"
 #include "mqttbackend.h"
+#include "mqttconstants.h"
 #include "mqttmessage.h"
 #include "printabletext.h"
 
@@ -73,18 +73,17 @@ bool mqttForwardingAvailable()
     return true;
 }
 
-std::unique_ptr<LightSender> createMqttSender(const ForwardTarget &target, bool haDiscovery, QObject *parent)
+std::unique_ptr<LightSender> createMqttSender(const MqttTarget &target)
 {
-    return std::make_unique<MqttLightSender>(target, haDiscovery, parent);
+    return std::make_unique<MqttLightSender>(target);
 }
 
-MqttLightSender::MqttLightSender(const ForwardTarget &target, bool haDiscovery, QObject *parent)
+MqttLightSender::MqttLightSender(const MqttTarget &target, QObject *parent)
     // The broker's own answers say when it works again: no quiet time needed.
     : LightSender(target.displayName(), std::chrono::nanoseconds::zero(), parent)
     , m_target(target)
-    , m_topic(target.topic.toUtf8())
-    , m_haDiscovery(haDiscovery)
-    , m_resolver(target.host, this)
+    , m_topic(target.topic().toUtf8())
+    , m_resolver(target.host(), this)
     , m_tlsRetryDelay(MqttReconnectDelaySeconds)
 {
     acquireLibrary();
@@ -151,22 +150,22 @@ bool MqttLightSender::createClient()
         fail(u"cannot create an MQTT client"_s);
         return false;
     }
-    if (!m_target.user.isEmpty()) {
-        const QByteArray user = m_target.user.toUtf8();
-        const QByteArray password = m_target.password.value_or(QString()).toUtf8();
+    if (!m_target.user().isEmpty()) {
+        const QByteArray user = m_target.user().toUtf8();
+        const QByteArray password = m_target.password().value_or(QString()).toUtf8();
         mosquitto_username_pw_set(m_client, user.constData(),
-                                  m_target.password ? password.constData() : nullptr);
+                                  m_target.password() ? password.constData() : nullptr);
     }
     mosquitto_reconnect_delay_set(m_client, MqttReconnectDelaySeconds, MqttReconnectDelayMaxSeconds, false);
     mosquitto_connect_callback_set(m_client, &MqttLightSender::onConnect);
     mosquitto_disconnect_callback_set(m_client, &MqttLightSender::onDisconnect);
-    return !m_target.tls || setUpTls();
+    return !m_target.tls() || setUpTls();
 }
 
 bool MqttLightSender::setUpTls()
 {
     // libmosquitto only says "invalid arguments" of a file it cannot read: each is looked at first.
-    for (const QString *path : { &m_target.caFile, &m_target.certFile, &m_target.keyFile }) {
+    for (const QString *path : { &m_target.caFile(), &m_target.certFile(), &m_target.keyFile() }) {
         if (path->isEmpty())
             continue;
         QFile file(*path);
@@ -178,9 +177,9 @@ bool MqttLightSender::setUpTls()
     const auto encoded = [](const QString &path) {
         return path.isEmpty() ? QByteArray() : QFile::encodeName(path);
     };
-    const QByteArray caFile = encoded(m_target.caFile);
-    const QByteArray certFile = encoded(m_target.certFile);
-    const QByteArray keyFile = encoded(m_target.keyFile);
+    const QByteArray caFile = encoded(m_target.caFile());
+    const QByteArray certFile = encoded(m_target.certFile());
+    const QByteArray keyFile = encoded(m_target.keyFile());
     // Without a CA file of its own, the broker must prove itself to one of the system's CAs.
     const int set = mosquitto_tls_set(m_client, caFile.isEmpty() ? nullptr : caFile.constData(),
                                       caFile.isEmpty() ? SystemCaDirectory : nullptr,
@@ -212,11 +211,11 @@ void MqttLightSender::connectTo(const QHostAddress &address)
             return;
         }
     }
-    if (!m_target.tls) {
+    if (!m_target.tls()) {
         const QByteArray host = address.toString().toLatin1();
         // With an address, this only starts a non-blocking connect.
         const int result =
-            mosquitto_connect_async(m_client, host.constData(), m_target.port, MqttKeepAliveSeconds);
+            mosquitto_connect_async(m_client, host.constData(), m_target.port(), MqttKeepAliveSeconds);
         if (result != MOSQ_ERR_SUCCESS)
             fail(u"cannot connect to the broker: %1"_s.arg(
                 QString::fromLocal8Bit(mosquitto_strerror(result))));
@@ -228,10 +227,10 @@ void MqttLightSender::connectTo(const QHostAddress &address)
     if (m_connector.joinable())
         return;
     const QByteArray host =
-        QUrl::toAce(m_target.host).isEmpty() ? m_target.host.toLatin1() : QUrl::toAce(m_target.host);
+        QUrl::toAce(m_target.host()).isEmpty() ? m_target.host().toLatin1() : QUrl::toAce(m_target.host());
     m_connector = std::thread([this, host] {
         const int result =
-            mosquitto_connect_async(m_client, host.constData(), m_target.port, MqttKeepAliveSeconds);
+            mosquitto_connect_async(m_client, host.constData(), m_target.port(), MqttKeepAliveSeconds);
         if (result == MOSQ_ERR_SUCCESS)
             return;
         // errno belongs to this thread: the reason is read here.
@@ -304,9 +303,9 @@ void MqttLightSender::connected(int result)
     qCDebug(lcForward, "%s: connected to the broker", qPrintable(name()));
     m_tlsRetryDelay = std::chrono::seconds(MqttReconnectDelaySeconds);
     succeed(u"connected to the broker, forwarding again"_s);
-    if (m_haDiscovery) {
+    if (m_target.haDiscovery()) {
         // On every connect: a broker that restarted without persistence has forgotten it.
-        const HaDiscoveryMessage discovery = haDiscoveryMessage(m_target.topic);
+        const HaDiscoveryMessage discovery = haDiscoveryMessage(m_target.topic());
         const QByteArray topic = discovery.topic.toUtf8();
         const int published =
             mosquitto_publish(m_client, nullptr, topic.constData(), int(discovery.payload.size()),
@@ -323,7 +322,7 @@ void MqttLightSender::disconnected(const QString &reason)
         return;
     // Over TLS a broker that refuses the client's certificate (or gets none) may only close the
     // connection: the TLS log line with the reason can come after this, or not at all.
-    if (m_target.tls)
+    if (m_target.tls())
         fail(u"no TLS connection to the broker: %1; nothing is published to it until a connection with a "
              "verified certificate succeeds; reconnecting"_s.arg(reason));
     else

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forwardtarget.h"
 #include "hostresolver.h"
 #include "lightsender.h"
+#include "mqtttarget.h"
 
 #include <QtCore/qbytearray.h>
 #include <QtCore/qtimer.h>
@@ -25,7 +25,7 @@ class MqttLightSender : public LightSender
 {
     Q_OBJECT
 public:
-    MqttLightSender(const ForwardTarget &target, bool haDiscovery, QObject *parent = nullptr);
+    explicit MqttLightSender(const MqttTarget &target, QObject *parent = nullptr);
     ~MqttLightSender() override;
 
     void start() override;
@@ -46,9 +46,8 @@ private:
     void connected(int result);
     void disconnected(const QString &reason);
 
-    ForwardTarget m_target;
+    MqttTarget m_target;
     QByteArray m_topic;
-    bool m_haDiscovery;
     mosquitto *m_client = nullptr;
     bool m_loopRunning = false;
     // Set by libmosquitto's thread, read by send().

@@ -1,6 +1,6 @@
 #include "mqttmessage.h"
 
-#include "forwardconstants.h"
+#include "mqttconstants.h"
 
 #include <QtCore/qcryptographichash.h>
 #include <QtCore/qjsonarray.h>

@@ -8,7 +8,7 @@ bool mqttForwardingAvailable()
     return false;
 }
 
-std::unique_ptr<LightSender> createMqttSender(const ForwardTarget &, bool, QObject *)
+std::unique_ptr<LightSender> createMqttSender(const MqttTarget &)
 {
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "sacnpacket.h"
 
-#include "forwardconstants.h"
+#include "dmxconstants.h"
+#include "sacnconstants.h"
 
 #include <QtCore/qendian.h>
 

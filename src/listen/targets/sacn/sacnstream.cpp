@@ -1,6 +1,6 @@
 #include "sacnstream.h"
 
-#include "forwardconstants.h"
+#include "sacnconstants.h"
 
 namespace Tintora::Listen {
 

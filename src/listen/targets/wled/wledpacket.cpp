@@ -1,6 +1,7 @@
 #include "wledpacket.h"
 
 #include "forwardconstants.h"
+#include "wledconstants.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ void appendColour(QByteArray &packet, const ForwardColour &colour, int leds)
 
 QList<QByteArray> wledPackets(const ForwardColour &colour, int leds, int timeoutSeconds)
 {
-    Q_ASSERT(leds >= MinLeds && leds <= MaxLeds);
+    Q_ASSERT(leds >= WledMinLeds && leds <= WledMaxLeds);
     const char timeout = char(timeoutSeconds);
     if (leds <= WledDrgbMaxLeds) {
         QByteArray packet;
