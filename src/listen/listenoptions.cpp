@@ -1,11 +1,11 @@
 #include "listenoptions.h"
 
 #include "forwardconstants.h"
+#include "forwardtarget.h"
 #include "forwardtargets.h"
-#include "hueconstants.h"
 #include "huecredentials.h"
 #include "listenconstants.h"
-#include "mqttconstants.h"
+#include "receiveconstants.h"
 #include "targetsettings.h"
 #include "wireformat.h"
 
@@ -75,11 +75,9 @@ ListenCommandLine::ListenCommandLine()
                       u"Pair with the Hue bridge BRIDGE (press its link button when asked), file its keys "
                       "in the credentials file, list its entertainment configurations and exit."_s,
                       u"BRIDGE"_s)
-    , m_hueCredentialsOption(u"hue-credentials"_s,
-                             u"Keep the Hue bridges' keys in FILE (otherwise $%1, or "
-                             "~/.config/%2)."_s.arg(QLatin1StringView(HueCredentialsVariable),
-                                                    QLatin1StringView(HueCredentialsFile)),
-                             u"FILE"_s)
+    , m_hueCredentialsOption(
+          u"hue-credentials"_s,
+          u"Keep the Hue bridges' keys in FILE (otherwise %1)."_s.arg(hueCredentialsDefault()), u"FILE"_s)
     , m_helpOption({ u"h"_s, u"help"_s }, u"Show this help and exit."_s)
     , m_versionOption({ u"v"_s, u"version"_s }, u"Show the version and exit."_s)
 {

@@ -1,6 +1,6 @@
 #include "ddptarget.h"
+#include "listenconstants.h"
 #include "listenoptions.h"
-#include "mqttconstants.h"
 #include "mqtttarget.h"
 #include "wireformat.h"
 #include "wledtarget.h"

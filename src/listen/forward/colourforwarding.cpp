@@ -1,5 +1,7 @@
 #include "colourforwarding.h"
 
+#include "forwardpacer.h"
+#include "forwardroute.h"
 #include "lightsender.h"
 
 #include <memory>
@@ -19,6 +21,8 @@ ColourForwarding::ColourForwarding(const ForwardOptions &options, QObject *paren
         m_routes.push_back(std::make_unique<ForwardRoute>(target->displayName(), std::move(sender), pacer));
     }
 }
+
+ColourForwarding::~ColourForwarding() = default;
 
 void ColourForwarding::start()
 {

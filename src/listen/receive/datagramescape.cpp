@@ -1,6 +1,6 @@
 #include "datagramescape.h"
 
-#include "listenconstants.h"
+#include "receiveconstants.h"
 
 #include <algorithm>
 

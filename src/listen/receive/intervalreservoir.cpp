@@ -1,6 +1,6 @@
 #include "intervalreservoir.h"
 
-#include "listenconstants.h"
+#include "receiveconstants.h"
 
 namespace Tintora::Listen {
 

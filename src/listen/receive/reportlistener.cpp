@@ -1,8 +1,10 @@
 #include "reportlistener.h"
 
 #include "colourreportparser.h"
-#include "listenconstants.h"
 #include "listenlog.h"
+#include "listensummary.h"
+#include "receiveconstants.h"
+#include "ticktracker.h"
 
 #include <QtCore/qdatetime.h>
 #include <QtNetwork/qnetworkdatagram.h>
@@ -24,7 +26,7 @@ ReportListener::ReportListener(const ReceiveOptions &options, const ReportPrinte
     , m_output(output)
     , m_socket(this)
     , m_deadline(this)
-    , m_ticks(SameTickWindow)
+    , m_ticks(std::make_unique<TickTracker>(SameTickWindow))
 {
     // Reports come from the local network, which no proxy stands in for; asking the system for one
     // would also load its proxy library (and, on Debian 13, GIO's file system layer) for nothing.
@@ -34,6 +36,8 @@ ReportListener::ReportListener(const ReceiveOptions &options, const ReportPrinte
     connect(&m_deadline, &QTimer::timeout, this, &ReportListener::finish);
     connect(&m_socket, &QUdpSocket::readyRead, this, &ReportListener::readPendingDatagrams);
 }
+
+ReportListener::~ReportListener() = default;
 
 bool ReportListener::start()
 {
@@ -111,8 +115,8 @@ void ReportListener::handleDatagram(const QNetworkDatagram &datagram, std::chron
     }
     ++m_reports;
     const QString sender = origin.address + u':' + QString::number(origin.port);
-    const bool tickStart = m_ticks.addReport(sender, *colour, arrival);
-    if (!m_saidUnfollowed && m_ticks.unfollowedReports() > 0) {
+    const bool tickStart = m_ticks->addReport(sender, *colour, arrival);
+    if (!m_saidUnfollowed && m_ticks->unfollowedReports() > 0) {
         m_saidUnfollowed = true;
         qCWarning(lcListen,
                   "reports from more than %lld senders at once (the first from %s): the ticks of those "
@@ -147,8 +151,8 @@ ListenSummary ReportListener::summary() const
     summary.listeningSeconds =
         std::chrono::duration<double>(m_end.value_or(std::chrono::nanoseconds(m_clock.nsecsElapsed())))
             .count();
-    summary.ticks = m_ticks.tickCount();
-    summary.tickIntervalMs = summariseIntervals(m_ticks.intervalsMs(), TickIntervalPercentile);
+    summary.ticks = m_ticks->tickCount();
+    summary.tickIntervalMs = summariseIntervals(m_ticks->intervalsMs(), TickIntervalPercentile);
     return summary;
 }
 

@@ -2,7 +2,8 @@
 
 #include "colourreportparser.h"
 #include "datagramescape.h"
-#include "listenconstants.h"
+#include "listensummary.h"
+#include "receiveconstants.h"
 
 #include <QtCore/qjsonarray.h>
 #include <QtCore/qjsondocument.h>

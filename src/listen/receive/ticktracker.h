@@ -1,7 +1,7 @@
 #pragma once
 
 #include "intervalreservoir.h"
-#include "listenconstants.h"
+#include "receiveconstants.h"
 #include "reportcolour.h"
 
 #include <QtCore/qhash.h>

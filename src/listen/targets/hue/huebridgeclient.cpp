@@ -128,8 +128,8 @@ void HueBridgeClient::request(const QByteArray &verb, const QString &path, const
     connect(reply, &QNetworkReply::finished, this, [this, reply, refused, tooLarge, done = std::move(done)] {
         m_replies.removeAll(reply);
         reply->deleteLater();
-        Result result;
-        result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        HueBridgeResult result;
+        const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // An aborted reply is closed, and reading it would only make Qt complain.
         if (!*tooLarge && reply->isOpen())
             result.json = QJsonDocument::fromJson(reply->readAll());
@@ -137,15 +137,14 @@ void HueBridgeClient::request(const QByteArray &verb, const QString &path, const
             result.error = u"the bridge's answer is larger than %1 bytes, far more than any it gives; it was "
                            "cut off"_s.arg(HueReplyMaxBytes);
         } else if (*refused) {
-            result.certificateRefused = true;
             result.error = u"the bridge showed a certificate (SHA-256 %1) that is not the one pinned when "
                            "pairing (SHA-256 %2); nothing was sent to it. If the bridge was replaced or "
                            "reset, pair again with tintora-listen --hue-pair %3"_s.arg(
                                fingerprint(sha256(reply->sslConfiguration().peerCertificate())),
                                fingerprint(m_pinned), m_bridge);
-        } else if (reply->error() != QNetworkReply::NoError && result.httpStatus == 0) {
+        } else if (reply->error() != QNetworkReply::NoError && httpStatus == 0) {
             result.error = reply->errorString();
-        } else if (result.httpStatus < 200 || result.httpStatus > 299) {
+        } else if (httpStatus < 200 || httpStatus > 299) {
             // CLIP v2 says why in its error list.
             const QString why = printableText(result.json.object()
                                                   .value(u"errors"_s)
@@ -154,7 +153,7 @@ void HueBridgeClient::request(const QByteArray &verb, const QString &path, const
                                                   .toObject()
                                                   .value(u"description"_s)
                                                   .toString());
-            result.error = u"the bridge answered %1%2"_s.arg(QString::number(result.httpStatus),
+            result.error = u"the bridge answered %1%2"_s.arg(QString::number(httpStatus),
                                                              why.isEmpty() ? QString() : u": "_s + why);
         } else {
             result.ok = true;

@@ -14,6 +14,15 @@ class QNetworkReply;
 
 namespace Tintora::Listen {
 
+// What a request to a Hue bridge brought.
+struct HueBridgeResult
+{
+    bool ok = false;
+    QJsonDocument json;
+    // Why it failed, for a warning.
+    QString error;
+};
+
 // Talks to a Hue bridge over HTTPS: CLIP v2 requests with the application key, and the pairing request.
 // The bridge's certificate is pinned: a bridge shows its own certificate (signed by the maker's CA for
 // the bridge's id, or self-signed on older bridges), which no system CA vouches for. Pairing, done by
@@ -24,17 +33,7 @@ class HueBridgeClient : public QObject
 {
     Q_OBJECT
 public:
-    struct Result
-    {
-        bool ok = false;
-        int httpStatus = 0;
-        QJsonDocument json;
-        // Why it failed, for a warning.
-        QString error;
-        // The failure was the bridge's certificate: not the pinned one.
-        bool certificateRefused = false;
-    };
-    using Callback = std::function<void(const Result &)>;
+    using Callback = std::function<void(const HueBridgeResult &)>;
 
     explicit HueBridgeClient(const QString &bridge, QObject *parent = nullptr);
     ~HueBridgeClient() override;

@@ -73,6 +73,12 @@ QString hueCredentialsPath(const QString &given)
         QLatin1StringView(HueCredentialsFile);
 }
 
+QString hueCredentialsDefault()
+{
+    return u"$%1, or ~/.config/%2"_s.arg(QLatin1StringView(HueCredentialsVariable),
+                                         QLatin1StringView(HueCredentialsFile));
+}
+
 QString hueBridgeKey(const QString &bridge)
 {
     QUrl url;

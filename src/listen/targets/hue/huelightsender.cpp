@@ -85,10 +85,10 @@ void HueLightSender::begin()
     m_state = State::Starting;
     // Which channels the configuration has: each gets the colour.
     m_bridge.request("GET", m_resourcePath, QJsonDocument(),
-                     [this](const HueBridgeClient::Result &result) { configurationRead(result); });
+                     [this](const HueBridgeResult &result) { configurationRead(result); });
 }
 
-void HueLightSender::configurationRead(const HueBridgeClient::Result &result)
+void HueLightSender::configurationRead(const HueBridgeResult &result)
 {
     if (!result.ok) {
         failed(u"cannot read the entertainment configuration: %1"_s.arg(result.error));
@@ -106,10 +106,10 @@ void HueLightSender::configurationRead(const HueBridgeClient::Result &result)
     }
     qCDebug(lcForward, "%s: %lld channels", qPrintable(name()), qlonglong(m_channels.size()));
     m_bridge.request("PUT", m_resourcePath, QJsonDocument(QJsonObject { { u"action"_s, u"start"_s } }),
-                     [this](const HueBridgeClient::Result &result) { started(result); });
+                     [this](const HueBridgeResult &result) { started(result); });
 }
 
-void HueLightSender::started(const HueBridgeClient::Result &result)
+void HueLightSender::started(const HueBridgeResult &result)
 {
     if (!result.ok) {
         failed(u"the bridge did not start the entertainment configuration: %1"_s.arg(result.error));
@@ -261,10 +261,10 @@ bool HueLightSender::write(const ForwardColour &colour)
 void HueLightSender::checkStatus()
 {
     m_bridge.request("GET", m_resourcePath, QJsonDocument(),
-                     [this](const HueBridgeClient::Result &result) { statusChecked(result); });
+                     [this](const HueBridgeResult &result) { statusChecked(result); });
 }
 
-void HueLightSender::statusChecked(const HueBridgeClient::Result &result)
+void HueLightSender::statusChecked(const HueBridgeResult &result)
 {
     if (m_state != State::Streaming)
         return;
@@ -326,7 +326,7 @@ void HueLightSender::stopConfiguration()
     bool stopped = false;
     QString error;
     m_bridge.request("PUT", m_resourcePath, QJsonDocument(QJsonObject { { u"action"_s, u"stop"_s } }),
-                     [&](const HueBridgeClient::Result &result) {
+                     [&](const HueBridgeResult &result) {
                          stopped = result.ok;
                          error = result.error;
                          loop.quit();

@@ -40,13 +40,13 @@ private:
     enum class State { Idle, Starting, Handshaking, Streaming, Waiting };
 
     void begin();
-    void configurationRead(const HueBridgeClient::Result &result);
-    void started(const HueBridgeClient::Result &result);
+    void configurationRead(const HueBridgeResult &result);
+    void started(const HueBridgeResult &result);
     void openStream(const QHostAddress &address);
     void datagramsArrived();
     void handshakeTimedOut();
     void streamed();
-    void statusChecked(const HueBridgeClient::Result &result);
+    void statusChecked(const HueBridgeResult &result);
     void checkStatus();
     void pskRequired(QSslPreSharedKeyAuthenticator *authenticator);
     bool write(const ForwardColour &colour);

@@ -1,5 +1,6 @@
 #include "huepairing.h"
 
+#include "huebridgeclient.h"
 #include "hueconstants.h"
 #include "huecredentials.h"
 #include "huetarget.h"
@@ -17,11 +18,13 @@ HuePairing::HuePairing(const QString &bridge, const QString &credentialsPath, FI
     , m_bridge(bridge)
     , m_path(credentialsPath)
     , m_out(out)
-    , m_client(bridge)
+    , m_client(std::make_unique<HueBridgeClient>(bridge))
 {
     m_poll.setSingleShot(true);
     connect(&m_poll, &QTimer::timeout, this, &HuePairing::ask);
 }
+
+HuePairing::~HuePairing() = default;
 
 void HuePairing::start()
 {
@@ -40,11 +43,11 @@ void HuePairing::ask()
 {
     const QJsonObject body { { u"devicetype"_s, QString::fromLatin1(HueDeviceType) },
                              { u"generateclientkey"_s, true } };
-    m_client.request("POST", u"/api"_s, QJsonDocument(body),
-                     [this](const HueBridgeClient::Result &result) { answered(result); });
+    m_client->request("POST", u"/api"_s, QJsonDocument(body),
+                      [this](const HueBridgeResult &result) { answered(result); });
 }
 
-void HuePairing::answered(const HueBridgeClient::Result &result)
+void HuePairing::answered(const HueBridgeResult &result)
 {
     if (!result.ok) {
         finish(1, u"no answer from the bridge: %1"_s.arg(result.error));
@@ -52,13 +55,13 @@ void HuePairing::answered(const HueBridgeClient::Result &result)
     }
     if (!m_askedForButton) {
         // The first answer came over TLS: the certificate the bridge showed is the one kept from now on.
-        const QSslCertificate &certificate = m_client.certificate();
+        const QSslCertificate &certificate = m_client->certificate();
         std::fprintf(m_out,
                      "The bridge's HTTPS certificate: %s, SHA-256 %s.\n"
                      "It is trusted on first use: it is pinned with the keys, and tintora-listen refuses a\n"
                      "bridge that later shows any other certificate.\n",
                      qPrintable(printableText(certificate.subjectDisplayName())),
-                     qPrintable(HueBridgeClient::fingerprint(m_client.pinnedCertificate())));
+                     qPrintable(HueBridgeClient::fingerprint(m_client->pinnedCertificate())));
     }
     // CLIP v1 answers with a list of one "success" or "error".
     const QJsonObject answer = result.json.array().first().toObject();
@@ -67,16 +70,16 @@ void HuePairing::answered(const HueBridgeClient::Result &result)
     if (!success.isEmpty()) {
         m_applicationKey = success.value(u"username"_s).toString();
         m_clientKey = success.value(u"clientkey"_s).toString().toLatin1();
-        HueCredentials check { m_applicationKey, m_clientKey, m_client.pinnedCertificate() };
+        HueCredentials check { m_applicationKey, m_clientKey, m_client->pinnedCertificate() };
         if (m_applicationKey.isEmpty() || check.preSharedKey().isEmpty()) {
             finish(1,
                    u"the bridge gave no application key and client key; it may be too old for the "
                    "Entertainment API"_s);
             return;
         }
-        m_client.setApplicationKey(m_applicationKey);
-        m_client.request("GET", u"/clip/v2/resource/entertainment_configuration"_s, QJsonDocument(),
-                         [this](const HueBridgeClient::Result &result) { listed(result); });
+        m_client->setApplicationKey(m_applicationKey);
+        m_client->request("GET", u"/clip/v2/resource/entertainment_configuration"_s, QJsonDocument(),
+                          [this](const HueBridgeResult &result) { listed(result); });
         return;
     }
     if (error.value(u"type"_s).toInt() != HueLinkButtonNotPressed) {
@@ -98,9 +101,9 @@ void HuePairing::answered(const HueBridgeClient::Result &result)
     m_poll.start(HuePairPoll);
 }
 
-void HuePairing::listed(const HueBridgeClient::Result &result)
+void HuePairing::listed(const HueBridgeResult &result)
 {
-    const HueCredentials credentials { m_applicationKey, m_clientKey, m_client.pinnedCertificate() };
+    const HueCredentials credentials { m_applicationKey, m_clientKey, m_client->pinnedCertificate() };
     QString error;
     if (!saveHueCredentials(m_path, m_bridge, credentials, &error)) {
         finish(1, error);

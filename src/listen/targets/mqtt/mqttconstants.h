@@ -32,7 +32,5 @@ inline constexpr char MqttsCertFileOption[] = "certfile";
 inline constexpr char MqttsKeyFileOption[] = "keyfile";
 // libmosquitto's certificate requirement for the broker: OpenSSL's SSL_VERIFY_PEER.
 inline constexpr int MqttTlsVerifyPeer = 1;
-// Where a password for an mqtt:// target comes from when its URL holds none.
-inline constexpr char MqttPasswordVariable[] = "TINTORA_MQTT_PASSWORD";
 
 } // namespace Tintora::Listen

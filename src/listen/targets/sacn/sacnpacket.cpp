@@ -39,6 +39,7 @@ QByteArray sacnPacket(const SacnSource &source, int universe, quint8 sequence, q
     const QByteArray cid = source.cid.toRfc4122();
     std::memcpy(packet.data() + 22, cid.constData(), size_t(cid.size()));
     // Framing layer; the source name is NUL-padded to its 64 bytes.
+    static_assert(sizeof SacnSourceName <= SacnSourceNameBytes);
     putBigEndian(packet, SacnFramingPduOffset, pduFlagsAndLength(total, SacnFramingPduOffset));
     putBigEndian(packet, 40, SacnVectorFramingData);
     std::memcpy(packet.data() + 44, SacnSourceName, sizeof SacnSourceName);

@@ -28,6 +28,9 @@ struct HueCredentials
 // The file given (--hue-credentials), else the one $TINTORA_HUE_CREDENTIALS names, else
 // ~/.config/tintora/hue-credentials.json.
 QString hueCredentialsPath(const QString &given);
+// Where the credentials are kept when --hue-credentials names no file, as --help says it:
+// "$TINTORA_HUE_CREDENTIALS, or ~/.config/tintora/hue-credentials.json".
+QString hueCredentialsDefault();
 
 // The name a bridge is filed under: its host as a URL would hold it (lower case, IPv6 without brackets);
 // empty when it is no host.

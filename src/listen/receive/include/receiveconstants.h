@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-// Every fixed value of tintora-listen, in one place.
+// Every fixed value of receiving the reports, in one place.
 namespace Tintora::Listen {
 
 // The port and the group of the report format are the defaults of --port and --multicast.
@@ -42,9 +42,6 @@ inline constexpr std::chrono::seconds SenderForgetAfter { 30 };
 // followed, such as a Tintora that has been reporting all along, keep their ticks whatever a flood of
 // made-up senders does, where making room by dropping the stalest would let such a flood push them out.
 inline constexpr qsizetype MaxTrackedSenders = 1024;
-
-// The width of --help's description, which is written with its own line breaks.
-inline constexpr qsizetype DescriptionWidth = 72;
 
 // Width of the true-colour swatch, in terminal cells.
 inline constexpr int SwatchCells = 4;

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "forwardsummary.h"
-#include "listensummary.h"
 #include "receiveoptions.h"
+#include "reportcolour.h"
 #include "reportprinter.h"
-#include "ticktracker.h"
 
 #include <QtCore/qelapsedtimer.h>
 #include <QtCore/qobject.h>
@@ -13,12 +12,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QNetworkDatagram;
 
 namespace Tintora::Listen {
+
+class TickTracker;
+struct ListenSummary;
 
 // Receives colour reports on a UDP port, prints a line for each datagram and keeps the figures
 // for the summary. Emits finished() once --count reports have come or --seconds have passed.
@@ -28,11 +31,11 @@ class ReportListener : public QObject
 public:
     ReportListener(const ReceiveOptions &options, const ReportPrinter &printer, std::FILE *output,
                    QObject *parent = nullptr);
+    ~ReportListener() override;
 
     // Binds the port and joins the group; false when the port cannot be bound.
     bool start();
 
-    ListenSummary summary() const;
     void printSummary(const std::vector<ForwardTargetSummary> &forwards = {});
 
 Q_SIGNALS:
@@ -42,6 +45,7 @@ Q_SIGNALS:
     void tickColour(const Tintora::ReportColour &colour);
 
 private:
+    ListenSummary summary() const;
     void readPendingDatagrams();
     void handleDatagram(const QNetworkDatagram &datagram, std::chrono::nanoseconds arrival);
     std::chrono::nanoseconds arrivalOfLastDatagram() const;
@@ -54,7 +58,7 @@ private:
     QUdpSocket m_socket;
     QTimer m_deadline;
     QElapsedTimer m_clock;
-    TickTracker m_ticks;
+    std::unique_ptr<TickTracker> m_ticks;
     qsizetype m_reports = 0;
     qsizetype m_malformed = 0;
     std::optional<std::chrono::nanoseconds> m_end;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "listensummary.h"
 #include "reportcolour.h"
 
 #include <QtCore/qbytearray.h>
@@ -9,6 +8,8 @@
 #include <QtCore/qstring.h>
 
 namespace Tintora::Listen {
+
+struct ListenSummary;
 
 // Where a datagram came from and when it arrived.
 struct DatagramOrigin

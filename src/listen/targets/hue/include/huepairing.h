@@ -1,15 +1,18 @@
 #pragma once
 
-#include "huebridgeclient.h"
-
+#include <QtCore/qbytearray.h>
 #include <QtCore/qobject.h>
 #include <QtCore/qstring.h>
 #include <QtCore/qtimer.h>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace Tintora::Listen {
+
+class HueBridgeClient;
+struct HueBridgeResult;
 
 // tintora-listen --hue-pair BRIDGE: asks the user to press the bridge's link button, asks the bridge
 // for an application key and a client key once a second until it gives them (or a minute has passed),
@@ -20,6 +23,7 @@ class HuePairing : public QObject
     Q_OBJECT
 public:
     HuePairing(const QString &bridge, const QString &credentialsPath, FILE *out, QObject *parent = nullptr);
+    ~HuePairing() override;
 
     void start();
 
@@ -29,14 +33,14 @@ Q_SIGNALS:
 
 private:
     void ask();
-    void answered(const HueBridgeClient::Result &result);
-    void listed(const HueBridgeClient::Result &result);
+    void answered(const HueBridgeResult &result);
+    void listed(const HueBridgeResult &result);
     void finish(int exitStatus, const QString &error = QString());
 
     QString m_bridge;
     QString m_path;
     FILE *m_out;
-    HueBridgeClient m_client;
+    std::unique_ptr<HueBridgeClient> m_client;
     QTimer m_poll;
     std::chrono::steady_clock::time_point m_deadline;
     QString m_applicationKey;

@@ -2,7 +2,6 @@
 
 #include "forwardcolour.h"
 #include "forwardoptions.h"
-#include "forwardroute.h"
 #include "forwardsummary.h"
 
 #include <QtCore/qobject.h>
@@ -12,12 +11,15 @@
 
 namespace Tintora::Listen {
 
+class ForwardRoute;
+
 // Hands every new colour to every --forward target, each paced on its own.
 class ColourForwarding : public QObject
 {
     Q_OBJECT
 public:
     explicit ColourForwarding(const ForwardOptions &options, QObject *parent = nullptr);
+    ~ColourForwarding() override;
 
     void start();
     void forward(const ForwardColour &colour);
