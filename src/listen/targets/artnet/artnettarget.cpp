@@ -9,28 +9,15 @@ using namespace Qt::StringLiterals;
 
 namespace Tintora::Listen {
 
-const TargetKind ArtNetTarget::Kind {
-    .scheme = ArtNetScheme,
-    .name = "Art-Net",
-    .withoutKeepAlive = nullptr,
-    .form = "artnet://HOST?universe=U&channels=N",
-    .hostOptional = false,
-    .help = &ArtNetTarget::help,
-    .parse = &ArtNetTarget::parse,
-};
+namespace {
 
-ArtNetTarget::ArtNetTarget(const QString &host, quint16 port, const DmxPatch &patch)
-    : ForwardTarget(host, port)
-    , m_patch(patch)
-{ }
-
-QString ArtNetTarget::help()
+QString help()
 {
     return u"artnet://HOST[:PORT]?universe=U&channels=N[&start=S] (ArtDmx to port-address U, port %1)"_s.arg(
         QString::number(ArtNetDefaultPort));
 }
 
-ForwardTargetParse ArtNetTarget::parse(const TargetUrl &url)
+ForwardTargetParse parse(const TargetUrl &url)
 {
     if (const QString refusal = url.userOrPathRefusal(); !refusal.isEmpty())
         return url.refuse(refusal);
@@ -39,6 +26,23 @@ ForwardTargetParse ArtNetTarget::parse(const TargetUrl &url)
         return url.refuse(refusal);
     return { std::make_unique<ArtNetTarget>(url.host(), url.port(ArtNetDefaultPort), patch), QString() };
 }
+
+} // namespace
+
+const TargetKind ArtNetTarget::Kind {
+    .scheme = ArtNetScheme,
+    .name = "Art-Net",
+    .withoutKeepAlive = nullptr,
+    .form = "artnet://HOST?universe=U&channels=N",
+    .hostOptional = false,
+    .help = &help,
+    .parse = &parse,
+};
+
+ArtNetTarget::ArtNetTarget(const QString &host, quint16 port, const DmxPatch &patch)
+    : ForwardTarget(host, port)
+    , m_patch(patch)
+{ }
 
 QString ArtNetTarget::displayName() const
 {

@@ -21,9 +21,6 @@ public:
     std::unique_ptr<LightSender> createSender() const override;
 
 private:
-    static QString help();
-    static ForwardTargetParse parse(const TargetUrl &url);
-
     DmxPatch m_patch;
 };
 

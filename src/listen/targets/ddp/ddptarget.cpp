@@ -10,27 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace Tintora::Listen {
 
-const TargetKind DdpTarget::Kind {
-    .scheme = DdpScheme,
-    .name = "DDP",
-    .withoutKeepAlive = nullptr,
-    .form = "ddp://HOST?leds=N",
-    .hostOptional = false,
-    .help = &DdpTarget::help,
-    .parse = &DdpTarget::parse,
-};
+namespace {
 
-DdpTarget::DdpTarget(const QString &host, quint16 port, int leds)
-    : ForwardTarget(host, port)
-    , m_leds(leds)
-{ }
-
-QString DdpTarget::help()
+QString help()
 {
     return u"ddp://HOST[:PORT]?leds=N (DDP, port %1)"_s.arg(QString::number(DdpDefaultPort));
 }
 
-ForwardTargetParse DdpTarget::parse(const TargetUrl &url)
+ForwardTargetParse parse(const TargetUrl &url)
 {
     if (const QString refusal = url.userOrPathRefusal(); !refusal.isEmpty())
         return url.refuse(refusal);
@@ -43,6 +30,23 @@ ForwardTargetParse DdpTarget::parse(const TargetUrl &url)
         return url.refuse(refusal);
     return { std::make_unique<DdpTarget>(url.host(), url.port(DdpDefaultPort), leds), QString() };
 }
+
+} // namespace
+
+const TargetKind DdpTarget::Kind {
+    .scheme = DdpScheme,
+    .name = "DDP",
+    .withoutKeepAlive = nullptr,
+    .form = "ddp://HOST?leds=N",
+    .hostOptional = false,
+    .help = &help,
+    .parse = &parse,
+};
+
+DdpTarget::DdpTarget(const QString &host, quint16 port, int leds)
+    : ForwardTarget(host, port)
+    , m_leds(leds)
+{ }
 
 QString DdpTarget::displayName() const
 {

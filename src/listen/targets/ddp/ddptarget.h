@@ -20,9 +20,6 @@ public:
     std::unique_ptr<LightSender> createSender() const override;
 
 private:
-    static QString help();
-    static ForwardTargetParse parse(const TargetUrl &url);
-
     int m_leds;
 };
 

@@ -12,28 +12,15 @@ using namespace Qt::StringLiterals;
 
 namespace Tintora::Listen {
 
-const TargetKind HueTarget::Kind {
-    .scheme = HueScheme,
-    .name = "Hue",
-    .withoutKeepAlive = nullptr,
-    .form = "hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID",
-    .hostOptional = false,
-    .help = &HueTarget::help,
-    .parse = &HueTarget::parse,
-};
+namespace {
 
-HueTarget::HueTarget(const QString &bridge, const QString &entertainmentConfiguration)
-    : ForwardTarget(bridge, HueHttpsPort)
-    , m_entertainmentConfiguration(entertainmentConfiguration)
-{ }
-
-QString HueTarget::help()
+QString help()
 {
     return u"hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID (Philips Hue Entertainment; pair with the bridge "
            "first with --hue-pair)"_s;
 }
 
-ForwardTargetParse HueTarget::parse(const TargetUrl &url)
+ForwardTargetParse parse(const TargetUrl &url)
 {
     if (const QString refusal = url.userRefusal(); !refusal.isEmpty())
         return url.refuse(refusal);
@@ -51,6 +38,23 @@ ForwardTargetParse HueTarget::parse(const TargetUrl &url)
             "1a8d99cc-967b-44f2-9202-43f976c0fa6b (tintora-listen --hue-pair lists them)"_s);
     return { std::make_unique<HueTarget>(url.host(), id), QString() };
 }
+
+} // namespace
+
+const TargetKind HueTarget::Kind {
+    .scheme = HueScheme,
+    .name = "Hue",
+    .withoutKeepAlive = nullptr,
+    .form = "hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID",
+    .hostOptional = false,
+    .help = &help,
+    .parse = &parse,
+};
+
+HueTarget::HueTarget(const QString &bridge, const QString &entertainmentConfiguration)
+    : ForwardTarget(bridge, HueHttpsPort)
+    , m_entertainmentConfiguration(entertainmentConfiguration)
+{ }
 
 QString HueTarget::displayName() const
 {

@@ -28,9 +28,6 @@ public:
     std::unique_ptr<LightSender> createSender() const override;
 
 private:
-    static QString help();
-    static ForwardTargetParse parse(const TargetUrl &url);
-
     QString m_entertainmentConfiguration;
     std::optional<HueCredentials> m_credentials;
 };

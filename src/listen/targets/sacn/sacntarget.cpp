@@ -14,30 +14,15 @@ using namespace Qt::StringLiterals;
 
 namespace Tintora::Listen {
 
-const TargetKind SacnTarget::Kind {
-    .scheme = SacnScheme,
-    .name = "sACN",
-    .withoutKeepAlive = nullptr,
-    .form = "sacn://[HOST]?universe=U&channels=N",
-    // Without a host, each universe goes to its multicast group.
-    .hostOptional = true,
-    .help = &SacnTarget::help,
-    .parse = &SacnTarget::parse,
-};
+namespace {
 
-SacnTarget::SacnTarget(const QString &host, quint16 port, const DmxPatch &patch, int priority)
-    : ForwardTarget(host, port)
-    , m_patch(patch)
-    , m_priority(priority)
-{ }
-
-QString SacnTarget::help()
+QString help()
 {
     return u"sacn://[HOST][:PORT]?universe=U&channels=N[&start=S][&priority=P] (E1.31, N RGB pixels from "
            "channel S, multicast without HOST, port %1)"_s.arg(QString::number(SacnDefaultPort));
 }
 
-ForwardTargetParse SacnTarget::parse(const TargetUrl &url)
+ForwardTargetParse parse(const TargetUrl &url)
 {
     if (const QString refusal = url.userOrPathRefusal(); !refusal.isEmpty())
         return url.refuse(refusal);
@@ -51,6 +36,25 @@ ForwardTargetParse SacnTarget::parse(const TargetUrl &url)
     return { std::make_unique<SacnTarget>(url.host(), url.port(SacnDefaultPort), patch, priority),
              QString() };
 }
+
+} // namespace
+
+const TargetKind SacnTarget::Kind {
+    .scheme = SacnScheme,
+    .name = "sACN",
+    .withoutKeepAlive = nullptr,
+    .form = "sacn://[HOST]?universe=U&channels=N",
+    // Without a host, each universe goes to its multicast group.
+    .hostOptional = true,
+    .help = &help,
+    .parse = &parse,
+};
+
+SacnTarget::SacnTarget(const QString &host, quint16 port, const DmxPatch &patch, int priority)
+    : ForwardTarget(host, port)
+    , m_patch(patch)
+    , m_priority(priority)
+{ }
 
 QString SacnTarget::displayName() const
 {

@@ -23,9 +23,6 @@ public:
     std::unique_ptr<LightSender> createSender() const override;
 
 private:
-    static QString help();
-    static ForwardTargetParse parse(const TargetUrl &url);
-
     DmxPatch m_patch;
     int m_priority;
 };

@@ -10,29 +10,15 @@ using namespace Qt::StringLiterals;
 
 namespace Tintora::Listen {
 
-const TargetKind WledTarget::Kind {
-    .scheme = WledScheme,
-    .name = "WLED",
-    .withoutKeepAlive = nullptr,
-    .form = "wled://HOST?leds=N",
-    .hostOptional = false,
-    .help = &WledTarget::help,
-    .parse = &WledTarget::parse,
-};
+namespace {
 
-WledTarget::WledTarget(const QString &host, quint16 port, int leds, int timeoutSeconds)
-    : ForwardTarget(host, port)
-    , m_leds(leds)
-    , m_timeoutSeconds(timeoutSeconds)
-{ }
-
-QString WledTarget::help()
+QString help()
 {
     return u"wled://HOST[:PORT]?leds=N[&timeout=S] (WLED UDP realtime, port %1, timeout %2 s)"_s.arg(
         QString::number(WledDefaultPort), QString::number(WledDefaultTimeoutSeconds));
 }
 
-ForwardTargetParse WledTarget::parse(const TargetUrl &url)
+ForwardTargetParse parse(const TargetUrl &url)
 {
     if (const QString refusal = url.userOrPathRefusal(); !refusal.isEmpty())
         return url.refuse(refusal);
@@ -47,6 +33,24 @@ ForwardTargetParse WledTarget::parse(const TargetUrl &url)
         return url.refuse(refusal);
     return { std::make_unique<WledTarget>(url.host(), url.port(WledDefaultPort), leds, timeout), QString() };
 }
+
+} // namespace
+
+const TargetKind WledTarget::Kind {
+    .scheme = WledScheme,
+    .name = "WLED",
+    .withoutKeepAlive = nullptr,
+    .form = "wled://HOST?leds=N",
+    .hostOptional = false,
+    .help = &help,
+    .parse = &parse,
+};
+
+WledTarget::WledTarget(const QString &host, quint16 port, int leds, int timeoutSeconds)
+    : ForwardTarget(host, port)
+    , m_leds(leds)
+    , m_timeoutSeconds(timeoutSeconds)
+{ }
 
 QString WledTarget::displayName() const
 {
