@@ -9,19 +9,31 @@
 // - an sACN or Art-Net target's universes stay within the protocol's range, its name parses back to it,
 //   and its packets hold at most 512 slots (Art-Net an even number) with every pixel in one of them.
 
+#include "artnetconstants.h"
 #include "artnetpacket.h"
+#include "artnettarget.h"
+#include "ddpconstants.h"
 #include "ddppacket.h"
+#include "ddptarget.h"
+#include "dmxconstants.h"
 #include "dmxlayout.h"
 #include "forwardconstants.h"
-#include "forwardtarget.h"
+#include "forwardtargets.h"
+#include "hueconstants.h"
+#include "huetarget.h"
+#include "mqtttarget.h"
+#include "sacnconstants.h"
 #include "sacnpacket.h"
+#include "sacntarget.h"
+#include "wledconstants.h"
 #include "wledpacket.h"
+#include "wledtarget.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-using namespace Tintora;
+using namespace Tintora::Listen;
 
 namespace {
 
@@ -33,35 +45,54 @@ void check(bool condition, const char *invariant)
     }
 }
 
+// The same target twice, field by field: a name that left one out would still parse back.
 bool sameTarget(const ForwardTarget &a, const ForwardTarget &b)
 {
-    return a.kind == b.kind && a.host == b.host && a.port == b.port && a.leds == b.leds &&
-        a.timeoutSeconds == b.timeoutSeconds && a.universe == b.universe && a.channels == b.channels &&
-        a.startChannel == b.startChannel && a.priority == b.priority;
+    if (a.host() != b.host() || a.port() != b.port())
+        return false;
+    if (const auto *wled = dynamic_cast<const WledTarget *>(&a)) {
+        const auto *other = dynamic_cast<const WledTarget *>(&b);
+        return other && wled->leds() == other->leds() && wled->timeoutSeconds() == other->timeoutSeconds();
+    }
+    if (const auto *ddp = dynamic_cast<const DdpTarget *>(&a)) {
+        const auto *other = dynamic_cast<const DdpTarget *>(&b);
+        return other && ddp->leds() == other->leds();
+    }
+    const auto samePatch = [](const DmxPatch &x, const DmxPatch &y) {
+        return x.universe == y.universe && x.channels == y.channels && x.startChannel == y.startChannel;
+    };
+    if (const auto *sacn = dynamic_cast<const SacnTarget *>(&a)) {
+        const auto *other = dynamic_cast<const SacnTarget *>(&b);
+        return other && samePatch(sacn->patch(), other->patch()) && sacn->priority() == other->priority();
+    }
+    if (const auto *artnet = dynamic_cast<const ArtNetTarget *>(&a)) {
+        const auto *other = dynamic_cast<const ArtNetTarget *>(&b);
+        return other && samePatch(artnet->patch(), other->patch());
+    }
+    return false;
 }
 
-void checkDmx(const ForwardTarget &target, const ForwardColour &colour)
+void checkDmx(const DmxPatch &patch, int minUniverse, int maxUniverse, std::optional<int> priority,
+              const ForwardColour &colour)
 {
-    const bool sacn = target.kind == ForwardTarget::Kind::Sacn;
-    const QList<DmxSpan> spans = dmxSpans(target.universe, target.startChannel, target.channels);
-    check(!spans.isEmpty() && spans.first().universe >= (sacn ? SacnMinUniverse : ArtNetMinUniverse) &&
-              spans.last().universe <= (sacn ? SacnMaxUniverse : ArtNetMaxUniverse),
+    const bool sacn = priority.has_value();
+    const QList<DmxSpan> spans = dmxSpans(patch.universe, patch.startChannel, patch.channels);
+    check(!spans.isEmpty() && spans.first().universe >= minUniverse && spans.last().universe <= maxUniverse,
           "the universes are in the protocol's range");
-    check(sacn || target.priority == 0, "only sACN has a priority");
-    check(target.priority >= SacnMinPriority && target.priority <= SacnMaxPriority,
+    check(!sacn || (*priority >= SacnMinPriority && *priority <= SacnMaxPriority),
           "the priority is in range");
     qsizetype pixels = 0;
     for (const DmxSpan &span : spans) {
         const QByteArray slots = dmxSlots(colour, span);
         check(slots.size() >= RgbBytes && slots.size() <= DmxSlots, "a universe holds 3 to 512 slots");
-        const QByteArray packet = sacn ? sacnPacket({ QUuid(), target.priority }, span.universe, 1, 0, slots)
+        const QByteArray packet = sacn ? sacnPacket({ QUuid(), *priority }, span.universe, 1, 0, slots)
                                        : artDmxPacket(span.universe, 1, slots);
         const qsizetype data = packet.size() - (sacn ? SacnHeaderBytes : ArtNetHeaderBytes);
         check(data >= slots.size() && data <= DmxSlots && (sacn || data % 2 == 0),
               "a packet holds at most 512 slots, Art-Net an even number");
         pixels += span.pixels;
     }
-    check(pixels == target.channels, "every pixel is in one universe");
+    check(pixels == patch.channels, "every pixel is in one universe");
 }
 
 } // namespace
@@ -75,49 +106,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const ForwardTarget &target = *parsed.target;
-    check((!target.host.isEmpty() || target.kind == ForwardTarget::Kind::Sacn) && target.port >= 1,
+    check((!target.host().isEmpty() || dynamic_cast<const SacnTarget *>(&target)) && target.port() >= 1,
           "an accepted target has a host (sACN may multicast instead) and a port");
-    if (target.kind == ForwardTarget::Kind::Mqtt) {
-        check(!target.topic.isEmpty() && !target.topic.contains(u'+') && !target.topic.contains(u'#'),
+    if (const auto *mqtt = dynamic_cast<const MqttTarget *>(&target)) {
+        check(!mqtt->topic().isEmpty() && !mqtt->topic().contains(u'+') && !mqtt->topic().contains(u'#'),
               "an MQTT topic is there and holds no wildcard");
-        check(!target.password || !target.user.isEmpty(), "a password comes with a user");
-        check(target.tls ||
-                  (target.caFile.isEmpty() && target.certFile.isEmpty() && target.keyFile.isEmpty()),
+        check(!mqtt->password() || !mqtt->user().isEmpty(), "a password comes with a user");
+        check(mqtt->tls() ||
+                  (mqtt->caFile().isEmpty() && mqtt->certFile().isEmpty() && mqtt->keyFile().isEmpty()),
               "only an mqtts:// target names TLS files");
-        check(target.certFile.isEmpty() == target.keyFile.isEmpty(),
+        check(mqtt->certFile().isEmpty() == mqtt->keyFile().isEmpty(),
               "a client certificate comes with its key");
         return 0;
     }
-    if (target.kind == ForwardTarget::Kind::Hue) {
-        check(target.entertainmentConfiguration.size() == HueConfigurationIdBytes &&
-                  target.entertainmentConfiguration == target.entertainmentConfiguration.toLower(),
+    if (const auto *hue = dynamic_cast<const HueTarget *>(&target)) {
+        check(hue->entertainmentConfiguration().size() == HueConfigurationIdBytes &&
+                  hue->entertainmentConfiguration() == hue->entertainmentConfiguration().toLower(),
               "a Hue configuration id is 36 lower-case characters");
-        check(!target.hue, "a Hue target's keys never come from its URL");
-        const ForwardTargetParse again = parseForwardTarget(target.displayName());
-        check(again.target && again.target->kind == target.kind && again.target->host == target.host &&
-                  again.target->entertainmentConfiguration == target.entertainmentConfiguration,
+        check(!hue->credentials(), "a Hue target's keys never come from its URL");
+        const ForwardTargetParse again = parseForwardTarget(hue->displayName());
+        const auto *parsedAgain = dynamic_cast<const HueTarget *>(again.target.get());
+        check(parsedAgain && parsedAgain->host() == hue->host() &&
+                  parsedAgain->entertainmentConfiguration() == hue->entertainmentConfiguration(),
               "a Hue target's name parses back to it");
         return 0;
     }
     const ForwardColour colour { data[0], quint8(size), 0x5a };
-    if (target.kind == ForwardTarget::Kind::Sacn || target.kind == ForwardTarget::Kind::ArtNet) {
-        const ForwardTargetParse again = parseForwardTarget(target.displayName());
-        check(again.target && sameTarget(*again.target, target), "a target's name parses back to it");
-        checkDmx(target, colour);
-        return 0;
-    }
-    check(target.leds >= MinLeds && target.leds <= MaxLeds, "the LED count is in range");
-    if (target.kind == ForwardTarget::Kind::Wled)
-        check(target.timeoutSeconds >= WledMinTimeoutSeconds &&
-                  target.timeoutSeconds <= WledMaxTimeoutSeconds,
-              "the WLED timeout is in range");
-
     const ForwardTargetParse again = parseForwardTarget(target.displayName());
     check(again.target && sameTarget(*again.target, target), "a target's name parses back to it");
+    if (const auto *sacn = dynamic_cast<const SacnTarget *>(&target)) {
+        checkDmx(sacn->patch(), SacnMinUniverse, SacnMaxUniverse, sacn->priority(), colour);
+        return 0;
+    }
+    if (const auto *artnet = dynamic_cast<const ArtNetTarget *>(&target)) {
+        checkDmx(artnet->patch(), ArtNetMinUniverse, ArtNetMaxUniverse, std::nullopt, colour);
+        return 0;
+    }
 
     qsizetype ledBytes = 0;
-    if (target.kind == ForwardTarget::Kind::Wled) {
-        for (const QByteArray &packet : wledPackets(colour, target.leds, target.timeoutSeconds)) {
+    int leds = 0;
+    if (const auto *wled = dynamic_cast<const WledTarget *>(&target)) {
+        leds = wled->leds();
+        check(leds >= WledMinLeds && leds <= WledMaxLeds, "the LED count is in range");
+        check(wled->timeoutSeconds() >= WledMinTimeoutSeconds &&
+                  wled->timeoutSeconds() <= WledMaxTimeoutSeconds,
+              "the WLED timeout is in range");
+        for (const QByteArray &packet : wledPackets(colour, leds, wled->timeoutSeconds())) {
             const qsizetype header =
                 packet.at(0) == char(WledProtocolDrgb) ? WledDrgbHeaderBytes : WledDnrgbHeaderBytes;
             check(packet.size() <= WledDrgbHeaderBytes + WledDrgbMaxLeds * RgbBytes,
@@ -125,13 +159,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             ledBytes += packet.size() - header;
         }
     } else {
+        const auto *ddp = dynamic_cast<const DdpTarget *>(&target);
+        check(ddp, "an accepted target is of a known kind");
+        leds = ddp->leds();
+        check(leds >= DdpMinLeds && leds <= DdpMaxLeds, "the LED count is in range");
         quint8 sequence = 0;
-        for (const QByteArray &packet : ddpPackets(colour, target.leds, sequence)) {
+        for (const QByteArray &packet : ddpPackets(colour, leds, sequence)) {
             check(packet.size() <= DdpHeaderBytes + DdpMaxDataBytes,
                   "a DDP packet holds at most 1440 bytes of data");
             ledBytes += packet.size() - DdpHeaderBytes;
         }
     }
-    check(ledBytes == qsizetype(target.leds) * RgbBytes, "every LED gets one colour");
+    check(ledBytes == qsizetype(leds) * RgbBytes, "every LED gets one colour");
     return 0;
 }

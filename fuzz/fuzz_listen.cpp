@@ -14,8 +14,8 @@
 
 #include "colourreportparser.h"
 #include "datagramescape.h"
-#include "listenconstants.h"
 #include "printabletext.h"
+#include "receiveconstants.h"
 #include "reportprinter.h"
 #include "wireformat.h"
 

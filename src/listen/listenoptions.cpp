@@ -2,8 +2,11 @@
 
 #include "forwardconstants.h"
 #include "forwardtarget.h"
+#include "forwardtargets.h"
 #include "huecredentials.h"
 #include "listenconstants.h"
+#include "receiveconstants.h"
+#include "targetsettings.h"
 #include "wireformat.h"
 
 #include <QtCore/qfile.h>
@@ -18,17 +21,23 @@ namespace Tintora::Listen {
 
 namespace {
 
-// A link-local target in --help, written as every target is shown.
-QString linkLocalExample()
+// `text` in lines of at most `width` characters, broken at spaces.
+QString wrapped(const QString &text, qsizetype width)
 {
-    constexpr int ExampleLeds = 30;
-    ForwardTarget example;
-    example.kind = ForwardTarget::Kind::Wled;
-    example.host = u"fe80::1%eth0"_s;
-    example.port = WledDefaultPort;
-    example.leds = ExampleLeds;
-    example.timeoutSeconds = WledDefaultTimeoutSeconds;
-    return example.displayName();
+    QString lines;
+    qsizetype lineLength = 0;
+    for (const QString &word : text.split(u' ')) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            lines += u'\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            lines += u' ';
+            ++lineLength;
+        }
+        lines += word;
+        lineLength += word.size();
+    }
+    return lines;
 }
 
 } // namespace
@@ -46,23 +55,9 @@ ListenCommandLine::ListenCommandLine()
     , m_countOption({ u"n"_s, u"count"_s }, u"Stop after N well-formed reports."_s, u"N"_s)
     , m_secondsOption({ u"s"_s, u"seconds"_s }, u"Stop after S seconds (decimals allowed)."_s, u"S"_s)
     , m_forwardOption(u"forward"_s,
-                      u"Forward every new colour to TARGET; may be given more than once. TARGET is "
-                      "wled://HOST[:PORT]?leds=N[&timeout=S] (WLED UDP realtime, port %1, timeout %2 s), "
-                      "ddp://HOST[:PORT]?leds=N (DDP, port %3), mqtt://[USER[:PASS]@]HOST[:PORT]/TOPIC "
-                      "(publishes {\"r\":R,\"g\":G,\"b\":B}, port %4), mqtts://... (MQTT over TLS, "
-                      "port %5; the broker's certificate is verified against the system's CAs, or "
-                      "?cafile=PATH, and its host name checked; a client certificate with "
-                      "certfile=PATH&keyfile=PATH), hue://BRIDGE/ENTERTAINMENT-CONFIGURATION-ID (Philips "
-                      "Hue Entertainment; pair with the bridge first with --hue-pair), "
-                      "sacn://[HOST][:PORT]?universe=U&channels=N[&start=S]"
-                      "[&priority=P] (E1.31, N RGB pixels from channel S, multicast without HOST, port %6) "
-                      "or artnet://HOST[:PORT]?universe=U&channels=N[&start=S] (ArtDmx to port-address U, "
-                      "port %7). An IPv6 HOST goes in brackets; a link-local one names its network "
-                      "interface after %8, by name or index, as in %9."_s.arg(
-                          QString::number(WledDefaultPort), QString::number(WledDefaultTimeoutSeconds),
-                          QString::number(DdpDefaultPort), QString::number(MqttDefaultPort),
-                          QString::number(MqttsDefaultPort), QString::number(SacnDefaultPort),
-                          QString::number(ArtNetDefaultPort), u"%25"_s, linkLocalExample()),
+                      u"Forward every new colour to TARGET; may be given more than once. TARGET is %1. An "
+                      "IPv6 HOST goes in brackets; a link-local one names its network interface after %2, by "
+                      "name or index, as in %3."_s.arg(targetForms(), u"%25"_s, linkLocalExample()),
                       u"TARGET"_s)
     , m_minIntervalOption(u"min-interval"_s,
                           u"Send each target at most one update per MS milliseconds (default %1)."_s.arg(
@@ -80,11 +75,9 @@ ListenCommandLine::ListenCommandLine()
                       u"Pair with the Hue bridge BRIDGE (press its link button when asked), file its keys "
                       "in the credentials file, list its entertainment configurations and exit."_s,
                       u"BRIDGE"_s)
-    , m_hueCredentialsOption(u"hue-credentials"_s,
-                             u"Keep the Hue bridges' keys in FILE (otherwise $%1, or "
-                             "~/.config/%2)."_s.arg(QLatin1StringView(HueCredentialsVariable),
-                                                    QLatin1StringView(HueCredentialsFile)),
-                             u"FILE"_s)
+    , m_hueCredentialsOption(
+          u"hue-credentials"_s,
+          u"Keep the Hue bridges' keys in FILE (otherwise %1)."_s.arg(hueCredentialsDefault()), u"FILE"_s)
     , m_helpOption({ u"h"_s, u"help"_s }, u"Show this help and exit."_s)
     , m_versionOption({ u"v"_s, u"version"_s }, u"Show the version and exit."_s)
 {
@@ -114,16 +107,17 @@ ListenCommandLine::ListenCommandLine()
         "\n"
         "With --forward, every new colour (not the second copy of a sample) goes\n"
         "on to each target: a colour the target has already is skipped, at most\n"
-        "one update per --min-interval goes out (the latest colour waits), and\n"
-        "WLED, DDP, Hue, sACN and Art-Net targets hear the colour again before\n"
-        "their lights would time out; an MQTT target gets each colour once. A\n"
-        "target that fails is warned about once until it works again;\n"
+        "one update per --min-interval goes out (the latest colour waits), and\n"_s.arg(
+            QString::number(MaxShownDatagramBytes), QString::number(SameTickWindow.count())) +
+        // It names the kinds of target from their table, so it is wrapped here, as wide as the rest.
+        wrapped(targetKeepAlives() + u". A target that fails is warned about once until it works again;"_s,
+                DescriptionWidth) +
+        u"\n"
         "the summary counts, per target, updates sent, repeats skipped and errors.\n"
         "\n"
         "Exit status: 0 after the summary, 1 when the port cannot be bound or\n"
         "--hue-pair did not pair, 2 for a wrong command line (also a --forward\n"
-        "target that cannot be used, such as a hue:// bridge not paired)."_s.arg(
-            QString::number(MaxShownDatagramBytes), QString::number(SameTickWindow.count())));
+        "target that cannot be used, such as a hue:// bridge not paired)."_s);
     m_parser.addOptions({ m_portOption, m_multicastOption, m_jsonOption, m_countOption, m_secondsOption,
                           m_forwardOption, m_minIntervalOption, m_haDiscoveryOption, m_passwordFileOption,
                           m_huePairOption, m_hueCredentialsOption, m_helpOption, m_versionOption });
@@ -151,7 +145,7 @@ ListenCommandLine::Outcome ListenCommandLine::parse(const QStringList &arguments
     const uint port = m_parser.value(m_portOption).toUInt(&ok);
     if (!ok || port == 0 || port > std::numeric_limits<quint16>::max())
         return fail(u"--port needs a number from 1 to 65535, not \"%1\""_s.arg(m_parser.value(m_portOption)));
-    m_options.port = quint16(port);
+    m_options.receive.port = quint16(port);
 
     const QStringList positional = m_parser.positionalArguments();
     if (positional.size() > 1)
@@ -161,20 +155,20 @@ ListenCommandLine::Outcome ListenCommandLine::parse(const QStringList &arguments
                                                       : positional.constFirst());
         if (group.protocol() != QAbstractSocket::IPv4Protocol || !group.isMulticast())
             return fail(u"\"%1\" is not an IPv4 multicast group"_s.arg(positional.value(0)));
-        m_options.multicastGroup = group;
+        m_options.receive.multicastGroup = group;
     } else if (!positional.isEmpty()) {
         return fail(u"unexpected argument \"%1\"; a group is only taken after --multicast"_s.arg(
             positional.constFirst()));
     }
 
-    m_options.json = m_parser.isSet(m_jsonOption);
+    m_options.receive.json = m_parser.isSet(m_jsonOption);
 
     if (m_parser.isSet(m_countOption)) {
         const qint64 count = m_parser.value(m_countOption).toLongLong(&ok);
         if (!ok || count < 1)
             return fail(u"--count needs a whole number of at least 1, not \"%1\""_s.arg(
                 m_parser.value(m_countOption)));
-        m_options.count = count;
+        m_options.receive.count = count;
     }
     if (m_parser.isSet(m_secondsOption)) {
         const double seconds = m_parser.value(m_secondsOption).toDouble(&ok);
@@ -184,7 +178,7 @@ ListenCommandLine::Outcome ListenCommandLine::parse(const QStringList &arguments
         if (!ok || !(seconds > 0) || seconds > maxSeconds)
             return fail(u"--seconds needs a number of seconds above 0, not \"%1\""_s.arg(
                 m_parser.value(m_secondsOption)));
-        m_options.seconds = seconds;
+        m_options.receive.seconds = seconds;
     }
     return parseForwarding();
 }
@@ -198,8 +192,10 @@ ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
         return fail(u"--min-interval needs a number of milliseconds from 0 to %1, not \"%2\""_s.arg(
             QString::number(MaxMinInterval.count()), m_parser.value(m_minIntervalOption)));
     forward.minInterval = std::chrono::milliseconds(minInterval);
-    forward.haDiscovery = m_parser.isSet(m_haDiscoveryOption);
+    TargetSettings settings;
+    settings.haDiscovery = m_parser.isSet(m_haDiscoveryOption);
     m_options.hueCredentialsPath = hueCredentialsPath(m_parser.value(m_hueCredentialsOption));
+    settings.hueCredentialsPath = m_options.hueCredentialsPath;
     if (m_parser.isSet(m_huePairOption)) {
         m_options.huePairBridge = hueBridgeKey(m_parser.value(m_huePairOption));
         if (m_options.huePairBridge.isEmpty())
@@ -207,7 +203,6 @@ ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
                 m_parser.value(m_huePairOption)));
     }
 
-    std::optional<QString> filePassword;
     if (m_parser.isSet(m_passwordFileOption)) {
         const QString path = m_parser.value(m_passwordFileOption);
         QFile file(path);
@@ -216,7 +211,9 @@ ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
         QByteArray password = file.readLine();
         while (password.endsWith('\n') || password.endsWith('\r'))
             password.chop(1);
-        filePassword = QString::fromUtf8(password);
+        settings.mqttPassword = QString::fromUtf8(password);
+    } else if (qEnvironmentVariableIsSet(MqttPasswordVariable)) {
+        settings.mqttPassword = qEnvironmentVariable(MqttPasswordVariable);
     }
 
     for (const QString &text : m_parser.values(m_forwardOption)) {
@@ -224,32 +221,20 @@ ListenCommandLine::Outcome ListenCommandLine::parseForwarding()
         if (!parsed.target)
             return fail(parsed.error);
         ForwardTarget &target = *parsed.target;
-        if (target.kind == ForwardTarget::Kind::Mqtt) {
-            if (!target.user.isEmpty() && !target.password) {
-                if (filePassword)
-                    target.password = filePassword;
-                else if (qEnvironmentVariableIsSet(MqttPasswordVariable))
-                    target.password = qEnvironmentVariable(MqttPasswordVariable);
-            }
-        }
-        if (target.kind == ForwardTarget::Kind::Hue) {
-            QString error;
-            target.hue = loadHueCredentials(m_options.hueCredentialsPath, target.host, &error);
-            if (!target.hue)
-                return fail(u"%1: %2"_s.arg(target.displayName(), error));
-        }
-        if (const std::optional<std::chrono::milliseconds> keepAlive = keepAlivePeriod(target);
+        if (const QString error = target.complete(settings); !error.isEmpty())
+            return fail(u"%1: %2"_s.arg(target.displayName(), error));
+        if (const std::optional<std::chrono::milliseconds> keepAlive = target.keepAlivePeriod();
             keepAlive && forward.minInterval >= *keepAlive) {
             return fail(
                 u"--min-interval %1 leaves no room to refresh %2 every %3 ms before its lights time out"_s
                     .arg(QString::number(forward.minInterval.count()), target.displayName(),
                          QString::number(keepAlive->count())));
         }
-        forward.targets.push_back(target);
+        forward.targets.push_back(std::move(parsed.target));
     }
-    if (forward.haDiscovery &&
+    if (settings.haDiscovery &&
         std::none_of(forward.targets.cbegin(), forward.targets.cend(),
-                     [](const ForwardTarget &t) { return t.kind == ForwardTarget::Kind::Mqtt; }))
+                     [](const std::shared_ptr<const ForwardTarget> &t) { return publishesToMqtt(*t); }))
         return fail(u"--ha-discovery needs an mqtt:// target"_s);
     return Outcome::Run;
 }

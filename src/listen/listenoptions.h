@@ -1,26 +1,17 @@
 #pragma once
 
 #include "forwardoptions.h"
+#include "receiveoptions.h"
 
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qstring.h>
 #include <QtCore/qstringlist.h>
-#include <QtNetwork/qhostaddress.h>
-
-#include <optional>
 
 namespace Tintora::Listen {
 
 struct ListenOptions
 {
-    quint16 port = 0;
-    // Set when --multicast was given.
-    std::optional<QHostAddress> multicastGroup;
-    bool json = false;
-    // Stop after this many well-formed reports; nullopt to run until stopped.
-    std::optional<qint64> count;
-    // Stop after this many seconds; nullopt to run until stopped.
-    std::optional<double> seconds;
+    ReceiveOptions receive;
     // --forward and the options that go with it.
     ForwardOptions forward;
     // --hue-pair: pair with this bridge instead of listening.

@@ -1,8 +1,7 @@
 #include "colourforwarding.h"
+#include "forwardtarget.h"
 #include "huepairing.h"
-#include "listenlog.h"
 #include "listenoptions.h"
-#include "mqttbackend.h"
 #include "reportlistener.h"
 #include "reportprinter.h"
 #include "signalwatcher.h"
@@ -12,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -48,26 +48,26 @@ int main(int argc, char *argv[])
     }
     const ListenOptions &options = commandLine.options();
     if (!options.huePairBridge.isEmpty()) {
-        Tintora::HuePairing pairing(options.huePairBridge, options.hueCredentialsPath, stdout);
-        QObject::connect(&pairing, &Tintora::HuePairing::finished, &app, &QCoreApplication::exit,
+        HuePairing pairing(options.huePairBridge, options.hueCredentialsPath, stdout);
+        QObject::connect(&pairing, &HuePairing::finished, &app, &QCoreApplication::exit,
                          Qt::QueuedConnection);
         pairing.start();
         return app.exec();
     }
-    for (const Tintora::ForwardTarget &target : options.forward.targets) {
-        if (target.kind == Tintora::ForwardTarget::Kind::Mqtt && !Tintora::mqttForwardingAvailable()) {
-            std::fprintf(stderr, "tintora-listen: %s: this build has no MQTT support (libmosquitto)\n",
-                         qPrintable(target.displayName()));
+    for (const std::shared_ptr<const ForwardTarget> &target : options.forward.targets) {
+        if (const QString missing = target->unsupported(); !missing.isEmpty()) {
+            std::fprintf(stderr, "tintora-listen: %s: %s\n", qPrintable(target->displayName()),
+                         qPrintable(missing));
             return ExitUsage;
         }
     }
 
-    const bool swatches = !options.json &&
+    const bool swatches = !options.receive.json &&
         ReportPrinter::terminalHasTrueColour(qgetenv("COLORTERM"), isatty(STDOUT_FILENO) == 1);
-    const ReportPrinter printer(options.json ? ReportPrinter::Format::Json : ReportPrinter::Format::Text,
-                                swatches);
+    const ReportPrinter printer(
+        options.receive.json ? ReportPrinter::Format::Json : ReportPrinter::Format::Text, swatches);
 
-    ReportListener listener(options, printer, stdout);
+    ReportListener listener(options.receive, printer, stdout);
     Tintora::SignalWatcher signalWatcher;
     signalWatcher.watch({ SIGINT, SIGTERM });
     QObject::connect(&signalWatcher, &Tintora::SignalWatcher::signalReceived, &app, &QCoreApplication::quit);
@@ -75,11 +75,10 @@ int main(int argc, char *argv[])
                      Qt::QueuedConnection);
 
     // Only with targets: without them nothing about the listener changes.
-    std::optional<Tintora::ColourForwarding> forwarding;
+    std::optional<ColourForwarding> forwarding;
     if (!options.forward.targets.empty()) {
         forwarding.emplace(options.forward);
-        QObject::connect(&listener, &ReportListener::tickColour, &*forwarding,
-                         &Tintora::ColourForwarding::forward);
+        QObject::connect(&listener, &ReportListener::tickColour, &*forwarding, &ColourForwarding::forward);
     }
 
     if (!listener.start())
@@ -87,7 +86,6 @@ int main(int argc, char *argv[])
     if (forwarding)
         forwarding->start();
     app.exec();
-    listener.printSummary(forwarding ? forwarding->summaries()
-                                     : std::vector<Tintora::ForwardTargetSummary>());
+    listener.printSummary(forwarding ? forwarding->summaries() : std::vector<ForwardTargetSummary>());
     return 0;
 }

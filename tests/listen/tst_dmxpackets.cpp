@@ -5,13 +5,14 @@
 // count, START code), their multicast groups, ArtDmx ("Art-Net", opcode 0x5000 little-endian, version 14,
 // sequence, physical, SubUni, Net, big-endian length) and how pixels spread over universes.
 #include "artnetpacket.h"
+#include "artnetstream.h"
 #include "dmxlayout.h"
 #include "sacnpacket.h"
 #include "sacnstream.h"
 
 #include <QtTest/qtest.h>
 
-using namespace Tintora;
+using namespace Tintora::Listen;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void sacnStream();
     void artDmx_data();
     void artDmx();
+    void artNetStream();
 };
 
 void TestDmxPackets::sacn_data()
@@ -134,7 +136,7 @@ void TestDmxPackets::sacnMulticastGroup()
 {
     QFETCH(int, universe);
     QFETCH(QString, group);
-    QCOMPARE(Tintora::sacnMulticastGroup(universe), QHostAddress(group));
+    QCOMPARE(Tintora::Listen::sacnMulticastGroup(universe), QHostAddress(group));
 }
 
 void TestDmxPackets::spans_data()
@@ -293,6 +295,24 @@ void TestDmxPackets::artDmx()
     const QByteArray expected =
         QByteArray::fromHex(headerHex) + slotsOf(slotCount) + QByteArray(padding, '\0');
     QCOMPARE(artDmxPacket(portAddress, quint8(sequence), slotsOf(slotCount)).toHex(), expected.toHex());
+}
+
+void TestDmxPackets::artNetStream()
+{
+    // 171 pixels from port-address 5 on; each colour gives one ArtDmx a universe, with one sequence number.
+    ArtNetStream stream(dmxSpans(5, 1, 171));
+    for (int frame = 1; frame <= 256; ++frame) {
+        const QList<DmxDatagram> datagrams = stream.frames({ quint8(frame), 2, 3 });
+        QCOMPARE(datagrams.size(), 2);
+        // 1 to 255 and round again: 0 would tell the node to ignore the order.
+        const quint8 sequence = quint8(frame == 256 ? 1 : frame);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(datagrams[i].universe, 5 + i);
+            const DmxSpan span = dmxSpans(5, 1, 171).at(i);
+            QCOMPARE(datagrams[i].bytes,
+                     artDmxPacket(5 + i, sequence, dmxSlots({ quint8(frame), 2, 3 }, span)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDmxPackets)

@@ -3,7 +3,7 @@
 
 #include <QtTest/qtest.h>
 
-using namespace Tintora;
+using namespace Tintora::Listen;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 

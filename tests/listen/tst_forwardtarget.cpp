@@ -1,8 +1,17 @@
-#include "forwardtarget.h"
+#include "artnettarget.h"
+#include "ddptarget.h"
+#include "forwardtargets.h"
+#include "huetarget.h"
+#include "mqtttarget.h"
+#include "sacntarget.h"
+#include "targetkind.h"
+#include "wledtarget.h"
 
 #include <QtTest/qtest.h>
 
-using namespace Tintora;
+#include <algorithm>
+
+using namespace Tintora::Listen;
 using namespace Qt::StringLiterals;
 
 class TestForwardTarget : public QObject
@@ -10,8 +19,10 @@ class TestForwardTarget : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void accepted_data();
-    void accepted();
+    void acceptedStrip_data();
+    void acceptedStrip();
+    void acceptedMqtt_data();
+    void acceptedMqtt();
     void acceptedTls_data();
     void acceptedTls();
     void acceptedHue_data();
@@ -24,75 +35,106 @@ private Q_SLOTS:
     void keepAlive();
 };
 
-void TestForwardTarget::accepted_data()
+void TestForwardTarget::acceptedStrip_data()
 {
     QTest::addColumn<QString>("url");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
     QTest::addColumn<int>("leds");
+    // -1: none, as DDP has.
     QTest::addColumn<int>("timeout");
+    // With every default written out.
+    QTest::addColumn<QString>("displayName");
+
+    QTest::newRow("wled defaults") << u"wled://10.77.0.1?leds=30"_s << u"wled"_s << u"10.77.0.1"_s << 21324
+                                   << 30 << 2 << u"wled://10.77.0.1:21324?leds=30&timeout=2"_s;
+    QTest::newRow("wled everything") << u"wled://lights.lan:9999/?timeout=255&leds=65535"_s << u"wled"_s
+                                     << u"lights.lan"_s << 9999 << 65535 << 255
+                                     << u"wled://lights.lan:9999?leds=65535&timeout=255"_s;
+    QTest::newRow("upper-case scheme and host")
+        << u"WLED://Strip.LAN?leds=1"_s << u"wled"_s << u"strip.lan"_s << 21324 << 1 << 2
+        << u"wled://strip.lan:21324?leds=1&timeout=2"_s;
+    QTest::newRow("ddp IPv6") << u"ddp://[fd00::7]?leds=480"_s << u"ddp"_s << u"fd00::7"_s << 4048 << 480
+                              << -1 << u"ddp://[fd00::7]:4048?leds=480"_s;
+    // A link-local address names the interface it is reached on after "%25": by name or by index. Both
+    // are checked against this machine's interfaces, so the rows use the loopback, index 1 everywhere.
+    // The name keeps the zone as a URL writes it, which also keeps a numeric zone ("%1") from being
+    // taken for a placeholder of the text around it.
+    QTest::newRow("wled link-local, named zone")
+        << u"wled://[fe80::1%25lo]?leds=3"_s << u"wled"_s << u"fe80::1%lo"_s << 21324 << 3 << 2
+        << u"wled://[fe80::1%25lo]:21324?leds=3&timeout=2"_s;
+    QTest::newRow("wled link-local, numeric zone")
+        << u"wled://[fe80::1%251]?leds=3"_s << u"wled"_s << u"fe80::1%1"_s << 21324 << 3 << 2
+        << u"wled://[fe80::1%251]:21324?leds=3&timeout=2"_s;
+    QTest::newRow("ddp link-local, numeric zone, port")
+        << u"ddp://[FE80::a%251]:4049?leds=7"_s << u"ddp"_s << u"fe80::a%1"_s << 4049 << 7 << -1
+        << u"ddp://[fe80::a%251]:4049?leds=7"_s;
+}
+
+void TestForwardTarget::acceptedStrip()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, kind);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(int, leds);
+    QFETCH(int, timeout);
+    QFETCH(QString, displayName);
+
+    const ForwardTargetParse parsed = parseForwardTarget(url);
+    QVERIFY2(parsed.target, qPrintable(parsed.error));
+    QCOMPARE(parsed.target->host(), host);
+    QCOMPARE(parsed.target->port(), port);
+    QCOMPARE(parsed.target->displayName(), displayName);
+    if (kind == u"wled"_s) {
+        const auto *wled = dynamic_cast<const WledTarget *>(parsed.target.get());
+        QVERIFY(wled);
+        QCOMPARE(wled->leds(), leds);
+        QCOMPARE(wled->timeoutSeconds(), timeout);
+    } else {
+        const auto *ddp = dynamic_cast<const DdpTarget *>(parsed.target.get());
+        QVERIFY(ddp);
+        QCOMPARE(ddp->leds(), leds);
+        QCOMPARE(timeout, -1);
+    }
+}
+
+void TestForwardTarget::acceptedMqtt_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("topic");
     // Shown without the password, with every default written out.
     QTest::addColumn<QString>("displayName");
 
-    const int wled = int(ForwardTarget::Kind::Wled);
-    const int ddp = int(ForwardTarget::Kind::Ddp);
-    const int mqtt = int(ForwardTarget::Kind::Mqtt);
-    QTest::newRow("wled defaults") << u"wled://10.77.0.1?leds=30"_s << wled << u"10.77.0.1"_s << 21324 << 30
-                                   << 2 << QString() << QString() << QString()
-                                   << u"wled://10.77.0.1:21324?leds=30&timeout=2"_s;
-    QTest::newRow("wled everything") << u"wled://lights.lan:9999/?timeout=255&leds=65535"_s << wled
-                                     << u"lights.lan"_s << 9999 << 65535 << 255 << QString() << QString()
-                                     << QString() << u"wled://lights.lan:9999?leds=65535&timeout=255"_s;
-    QTest::newRow("upper-case scheme and host")
-        << u"WLED://Strip.LAN?leds=1"_s << wled << u"strip.lan"_s << 21324 << 1 << 2 << QString() << QString()
-        << QString() << u"wled://strip.lan:21324?leds=1&timeout=2"_s;
-    QTest::newRow("ddp IPv6") << u"ddp://[fd00::7]?leds=480"_s << ddp << u"fd00::7"_s << 4048 << 480 << 0
-                              << QString() << QString() << QString() << u"ddp://[fd00::7]:4048?leds=480"_s;
-    QTest::newRow("mqtt plain") << u"mqtt://broker/tintora/colour"_s << mqtt << u"broker"_s << 1883 << 0 << 0
-                                << QString() << QString() << u"tintora/colour"_s
-                                << u"mqtt://broker:1883/tintora/colour"_s;
+    QTest::newRow("mqtt plain") << u"mqtt://broker/tintora/colour"_s << u"broker"_s << 1883 << QString()
+                                << QString() << u"tintora/colour"_s << u"mqtt://broker:1883/tintora/colour"_s;
     QTest::newRow("mqtt user and password")
-        << u"mqtt://ha:s%40cret@10.0.0.5:8883/home/screen"_s << mqtt << u"10.0.0.5"_s << 8883 << 0 << 0
-        << u"ha"_s << u"s@cret"_s << u"home/screen"_s << u"mqtt://ha@10.0.0.5:8883/home/screen"_s;
-    QTest::newRow("mqtt user only") << u"mqtt://ha@broker/t"_s << mqtt << u"broker"_s << 1883 << 0 << 0
-                                    << u"ha"_s << QString() << u"t"_s << u"mqtt://ha@broker:1883/t"_s;
-    // A link-local address names the interface it is reached on after "%25": by name or by index. Both
-    // are checked against this machine's interfaces, so the rows use the loopback, index 1 everywhere.
-    // The name keeps the zone as a URL writes it, which also keeps a numeric zone ("%1") from being
-    // taken for a placeholder of the text around it.
-    QTest::newRow("wled link-local, named zone")
-        << u"wled://[fe80::1%25lo]?leds=3"_s << wled << u"fe80::1%lo"_s << 21324 << 3 << 2 << QString()
-        << QString() << QString() << u"wled://[fe80::1%25lo]:21324?leds=3&timeout=2"_s;
-    QTest::newRow("wled link-local, numeric zone")
-        << u"wled://[fe80::1%251]?leds=3"_s << wled << u"fe80::1%1"_s << 21324 << 3 << 2 << QString()
-        << QString() << QString() << u"wled://[fe80::1%251]:21324?leds=3&timeout=2"_s;
-    QTest::newRow("ddp link-local, numeric zone, port")
-        << u"ddp://[FE80::a%251]:4049?leds=7"_s << ddp << u"fe80::a%1"_s << 4049 << 7 << 0 << QString()
-        << QString() << QString() << u"ddp://[fe80::a%251]:4049?leds=7"_s;
+        << u"mqtt://ha:s%40cret@10.0.0.5:8883/home/screen"_s << u"10.0.0.5"_s << 8883 << u"ha"_s
+        << u"s@cret"_s << u"home/screen"_s << u"mqtt://ha@10.0.0.5:8883/home/screen"_s;
+    QTest::newRow("mqtt user only") << u"mqtt://ha@broker/t"_s << u"broker"_s << 1883 << u"ha"_s << QString()
+                                    << u"t"_s << u"mqtt://ha@broker:1883/t"_s;
     QTest::newRow("mqtt link-local, named zone")
-        << u"mqtt://ha@[fe80::5%25lo]/t"_s << mqtt << u"fe80::5%lo"_s << 1883 << 0 << 0 << u"ha"_s
-        << QString() << u"t"_s << u"mqtt://ha@[fe80::5%25lo]:1883/t"_s;
+        << u"mqtt://ha@[fe80::5%25lo]/t"_s << u"fe80::5%lo"_s << 1883 << u"ha"_s << QString() << u"t"_s
+        << u"mqtt://ha@[fe80::5%25lo]:1883/t"_s;
     // Text of the URL that looks like a placeholder stays as it is.
     QTest::newRow("mqtt user and topic with %2-like text")
-        << u"mqtt://a%252b@broker/%251/%2599"_s << mqtt << u"broker"_s << 1883 << 0 << 0 << u"a%2b"_s
-        << QString() << u"%1/%99"_s << u"mqtt://a%2b@broker:1883/%1/%99"_s;
+        << u"mqtt://a%252b@broker/%251/%2599"_s << u"broker"_s << 1883 << u"a%2b"_s << QString()
+        << u"%1/%99"_s << u"mqtt://a%2b@broker:1883/%1/%99"_s;
     QTest::newRow("mqtt encoded topic")
-        << u"mqtt://broker/living%20room/colour"_s << mqtt << u"broker"_s << 1883 << 0 << 0 << QString()
-        << QString() << u"living room/colour"_s << u"mqtt://broker:1883/living room/colour"_s;
+        << u"mqtt://broker/living%20room/colour"_s << u"broker"_s << 1883 << QString() << QString()
+        << u"living room/colour"_s << u"mqtt://broker:1883/living room/colour"_s;
 }
 
-void TestForwardTarget::accepted()
+void TestForwardTarget::acceptedMqtt()
 {
     QFETCH(QString, url);
-    QFETCH(int, kind);
     QFETCH(QString, host);
     QFETCH(int, port);
-    QFETCH(int, leds);
-    QFETCH(int, timeout);
     QFETCH(QString, user);
     QFETCH(QString, password);
     QFETCH(QString, topic);
@@ -100,19 +142,17 @@ void TestForwardTarget::accepted()
 
     const ForwardTargetParse parsed = parseForwardTarget(url);
     QVERIFY2(parsed.target, qPrintable(parsed.error));
-    const ForwardTarget &target = *parsed.target;
-    QCOMPARE(int(target.kind), kind);
-    QCOMPARE(target.host, host);
-    QCOMPARE(target.port, port);
-    QCOMPARE(target.leds, leds);
-    QCOMPARE(target.timeoutSeconds, timeout);
-    QCOMPARE(target.user, user);
-    QCOMPARE(target.password.value_or(QString()), password);
-    QCOMPARE(target.password.has_value(), !password.isEmpty());
-    QCOMPARE(target.topic, topic);
-    QCOMPARE(target.displayName(), displayName);
-    QVERIFY(!target.tls);
-    QVERIFY(target.caFile.isEmpty());
+    const auto *target = dynamic_cast<const MqttTarget *>(parsed.target.get());
+    QVERIFY(target);
+    QCOMPARE(target->host(), host);
+    QCOMPARE(target->port(), port);
+    QCOMPARE(target->user(), user);
+    QCOMPARE(target->password().value_or(QString()), password);
+    QCOMPARE(target->password().has_value(), !password.isEmpty());
+    QCOMPARE(target->topic(), topic);
+    QCOMPARE(target->displayName(), displayName);
+    QVERIFY(!target->tls());
+    QVERIFY(target->caFile().isEmpty());
 }
 
 void TestForwardTarget::acceptedTls_data()
@@ -169,18 +209,18 @@ void TestForwardTarget::acceptedTls()
 
     const ForwardTargetParse parsed = parseForwardTarget(url);
     QVERIFY2(parsed.target, qPrintable(parsed.error));
-    const ForwardTarget &target = *parsed.target;
-    QCOMPARE(target.kind, ForwardTarget::Kind::Mqtt);
-    QVERIFY(target.tls);
-    QCOMPARE(target.host, host);
-    QCOMPARE(target.port, port);
-    QCOMPARE(target.user, user);
-    QCOMPARE(target.password.value_or(QString()), password);
-    QCOMPARE(target.topic, topic);
-    QCOMPARE(target.caFile, caFile);
-    QCOMPARE(target.certFile, certFile);
-    QCOMPARE(target.keyFile, keyFile);
-    QCOMPARE(target.displayName(), displayName);
+    const auto *target = dynamic_cast<const MqttTarget *>(parsed.target.get());
+    QVERIFY(target);
+    QVERIFY(target->tls());
+    QCOMPARE(target->host(), host);
+    QCOMPARE(target->port(), port);
+    QCOMPARE(target->user(), user);
+    QCOMPARE(target->password().value_or(QString()), password);
+    QCOMPARE(target->topic(), topic);
+    QCOMPARE(target->caFile(), caFile);
+    QCOMPARE(target->certFile(), certFile);
+    QCOMPARE(target->keyFile(), keyFile);
+    QCOMPARE(target->displayName(), displayName);
 }
 
 void TestForwardTarget::acceptedHue_data()
@@ -215,23 +255,24 @@ void TestForwardTarget::acceptedHue()
 
     const ForwardTargetParse parsed = parseForwardTarget(url);
     QVERIFY2(parsed.target, qPrintable(parsed.error));
-    const ForwardTarget &target = *parsed.target;
-    QCOMPARE(target.kind, ForwardTarget::Kind::Hue);
-    QCOMPARE(target.host, host);
-    QCOMPARE(target.port, 443);
-    QCOMPARE(target.entertainmentConfiguration, configuration);
+    const auto *target = dynamic_cast<const HueTarget *>(parsed.target.get());
+    QVERIFY(target);
+    QCOMPARE(target->host(), host);
+    QCOMPARE(target->port(), 443);
+    QCOMPARE(target->entertainmentConfiguration(), configuration);
     // The keys come from the credentials file only.
-    QVERIFY(!target.hue);
-    QCOMPARE(target.displayName(), displayName);
-    const ForwardTargetParse again = parseForwardTarget(target.displayName());
-    QVERIFY(again.target);
-    QCOMPARE(again.target->entertainmentConfiguration, configuration);
+    QVERIFY(!target->credentials());
+    QCOMPARE(target->displayName(), displayName);
+    const ForwardTargetParse again = parseForwardTarget(target->displayName());
+    const auto *parsedAgain = dynamic_cast<const HueTarget *>(again.target.get());
+    QVERIFY(parsedAgain);
+    QCOMPARE(parsedAgain->entertainmentConfiguration(), configuration);
 }
 
 void TestForwardTarget::acceptedDmx_data()
 {
     QTest::addColumn<QString>("url");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
     QTest::addColumn<int>("universe");
@@ -240,8 +281,8 @@ void TestForwardTarget::acceptedDmx_data()
     QTest::addColumn<int>("priority");
     QTest::addColumn<QString>("displayName");
 
-    const int sacn = int(ForwardTarget::Kind::Sacn);
-    const int artnet = int(ForwardTarget::Kind::ArtNet);
+    const QString sacn = u"sacn"_s;
+    const QString artnet = u"artnet"_s;
     // No host: multicast to the universes' groups, so the name shows none.
     QTest::newRow("sacn multicast") << u"sacn://?universe=1&channels=10"_s << sacn << QString() << 5568 << 1
                                     << 10 << 1 << 100
@@ -274,7 +315,7 @@ void TestForwardTarget::acceptedDmx_data()
 void TestForwardTarget::acceptedDmx()
 {
     QFETCH(QString, url);
-    QFETCH(int, kind);
+    QFETCH(QString, kind);
     QFETCH(QString, host);
     QFETCH(int, port);
     QFETCH(int, universe);
@@ -286,13 +327,25 @@ void TestForwardTarget::acceptedDmx()
     const ForwardTargetParse parsed = parseForwardTarget(url);
     QVERIFY2(parsed.target, qPrintable(parsed.error));
     const ForwardTarget &target = *parsed.target;
-    QCOMPARE(int(target.kind), kind);
-    QCOMPARE(target.host, host);
-    QCOMPARE(target.port, port);
-    QCOMPARE(target.universe, universe);
-    QCOMPARE(target.channels, channels);
-    QCOMPARE(target.startChannel, start);
-    QCOMPARE(target.priority, priority);
+    // Art-Net has no priority: 0 in its rows.
+    DmxPatch patch;
+    int targetPriority = 0;
+    if (kind == u"sacn"_s) {
+        const auto *sacn = dynamic_cast<const SacnTarget *>(&target);
+        QVERIFY(sacn);
+        patch = sacn->patch();
+        targetPriority = sacn->priority();
+    } else {
+        const auto *artnet = dynamic_cast<const ArtNetTarget *>(&target);
+        QVERIFY(artnet);
+        patch = artnet->patch();
+    }
+    QCOMPARE(target.host(), host);
+    QCOMPARE(target.port(), port);
+    QCOMPARE(patch.universe, universe);
+    QCOMPARE(patch.channels, channels);
+    QCOMPARE(patch.startChannel, start);
+    QCOMPARE(targetPriority, priority);
     QCOMPARE(target.displayName(), displayName);
     // The name the user sees is a URL for the same target.
     const ForwardTargetParse again = parseForwardTarget(displayName);
@@ -453,8 +506,16 @@ void TestForwardTarget::keepAlive()
     QFETCH(int, periodMs);
     const ForwardTargetParse parsed = parseForwardTarget(url);
     QVERIFY(parsed.target);
-    const std::optional<std::chrono::milliseconds> period = keepAlivePeriod(*parsed.target);
+    const std::optional<std::chrono::milliseconds> period = parsed.target->keepAlivePeriod();
     QCOMPARE(period ? int(period->count()) : -1, periodMs);
+    // --help says which kinds of target hear the colour again from their rows of the table.
+    const QString scheme = QUrl(url).scheme();
+    const auto kinds = targetKinds();
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const TargetKind *k) {
+        return scheme == QLatin1StringView(k->scheme);
+    });
+    QVERIFY(kind != kinds.end());
+    QCOMPARE(!(*kind)->withoutKeepAlive, period.has_value());
 }
 
 QTEST_GUILESS_MAIN(TestForwardTarget)

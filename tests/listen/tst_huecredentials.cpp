@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-using namespace Tintora;
+using namespace Tintora::Listen;
 using namespace Qt::StringLiterals;
 
 // The credentials file: what pairing writes, what streaming reads, and that only the user can read it.

@@ -2,7 +2,7 @@
 
 #include <QtTest/qtest.h>
 
-using namespace Tintora;
+using namespace Tintora::Listen;
 
 // HueStream v2 messages against bytes written out from the published layout.
 class TestHueStreamMessage : public QObject

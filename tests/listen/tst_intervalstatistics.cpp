@@ -1,6 +1,6 @@
 #include "intervalreservoir.h"
 #include "intervalstatistics.h"
-#include "listenconstants.h"
+#include "receiveconstants.h"
 #include "ticktracker.h"
 
 #include <QtTest/qtest.h>

@@ -1,5 +1,9 @@
+#include "ddptarget.h"
+#include "listenconstants.h"
 #include "listenoptions.h"
+#include "mqtttarget.h"
 #include "wireformat.h"
+#include "wledtarget.h"
 
 #include <QtCore/qtemporaryfile.h>
 #include <QtTest/qtest.h>
@@ -28,7 +32,7 @@ void TestListenOptions::defaults()
 {
     ListenCommandLine commandLine;
     QCOMPARE(commandLine.parse({ u"tintora-listen"_s }), ListenCommandLine::Outcome::Run);
-    const ListenOptions &options = commandLine.options();
+    const ReceiveOptions &options = commandLine.options().receive;
     QCOMPARE(options.port, Tintora::ReportPort);
     QVERIFY(!options.multicastGroup);
     QVERIFY(!options.json);
@@ -66,7 +70,7 @@ void TestListenOptions::accepted()
     ListenCommandLine commandLine;
     QCOMPARE(commandLine.parse(QStringList { u"tintora-listen"_s } + arguments),
              ListenCommandLine::Outcome::Run);
-    const ListenOptions &options = commandLine.options();
+    const ReceiveOptions &options = commandLine.options().receive;
     QCOMPARE(options.port, port);
     QCOMPARE(options.multicastGroup ? options.multicastGroup->toString() : QString(), group);
     QCOMPARE(options.count.value_or(0), count);
@@ -138,11 +142,15 @@ void TestListenOptions::forwarding()
              ListenCommandLine::Outcome::Run);
     const ForwardOptions &forward = commandLine.options().forward;
     QCOMPARE(forward.targets.size(), size_t(3));
-    QCOMPARE(forward.targets[0].kind, ForwardTarget::Kind::Wled);
-    QCOMPARE(forward.targets[1].leds, 600);
-    QCOMPARE(forward.targets[2].topic, u"tintora"_s);
+    QVERIFY(dynamic_cast<const WledTarget *>(forward.targets[0].get()));
+    const auto *ddp = dynamic_cast<const DdpTarget *>(forward.targets[1].get());
+    QVERIFY(ddp);
+    QCOMPARE(ddp->leds(), 600);
+    const auto *mqtt = dynamic_cast<const MqttTarget *>(forward.targets[2].get());
+    QVERIFY(mqtt);
+    QCOMPARE(mqtt->topic(), u"tintora"_s);
     QCOMPARE(forward.minInterval, std::chrono::milliseconds(0));
-    QVERIFY(forward.haDiscovery);
+    QVERIFY(mqtt->haDiscovery());
 }
 
 void TestListenOptions::mqttPassword_data()
@@ -186,9 +194,10 @@ void TestListenOptions::mqttPassword()
     ListenCommandLine commandLine;
     QCOMPARE(commandLine.parse(arguments), ListenCommandLine::Outcome::Run);
     qunsetenv(MqttPasswordVariable);
-    const ForwardTarget &target = commandLine.options().forward.targets.at(0);
-    QCOMPARE(target.password.value_or(QString()), password);
-    QCOMPARE(target.password.has_value(), !password.isEmpty());
+    const auto *target = dynamic_cast<const MqttTarget *>(commandLine.options().forward.targets.at(0).get());
+    QVERIFY(target);
+    QCOMPARE(target->password().value_or(QString()), password);
+    QCOMPARE(target->password().has_value(), !password.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestListenOptions)

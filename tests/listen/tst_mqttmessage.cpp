@@ -6,7 +6,7 @@
 #include <QtCore/qregularexpression.h>
 #include <QtTest/qtest.h>
 
-using namespace Tintora;
+using namespace Tintora::Listen;
 using namespace Qt::StringLiterals;
 
 class TestMqttMessage : public QObject

@@ -1,4 +1,5 @@
-#include "listenconstants.h"
+#include "listensummary.h"
+#include "receiveconstants.h"
 #include "reportprinter.h"
 
 #include <QtCore/qjsonarray.h>

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "forwardcolour.h"
+
+#include <QtCore/qbytearray.h>
+#include <QtCore/qstring.h>
+
+namespace Tintora::Listen {
+
+// The payload published for a colour: {"r":R,"g":G,"b":B}.
+QByteArray mqttColourPayload(const ForwardColour &colour);
+
+// A Home Assistant MQTT discovery config for a sensor that follows the colours published on `stateTopic`:
+// where it goes and what it says.
+struct HaDiscoveryMessage
+{
+    QString topic;
+    QByteArray payload;
+};
+
+HaDiscoveryMessage haDiscoveryMessage(const QString &stateTopic);
+
+} // namespace Tintora::Listen

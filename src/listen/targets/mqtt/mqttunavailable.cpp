@@ -1,0 +1,16 @@
+// The MQTT backend of a build without libmosquitto: mqtt:// targets are refused on the command line.
+#include "mqttbackend.h"
+
+namespace Tintora::Listen {
+
+bool mqttForwardingAvailable()
+{
+    return false;
+}
+
+std::unique_ptr<LightSender> createMqttSender(const MqttTarget &)
+{
+    return nullptr;
+}
+
+} // namespace Tintora::Listen
