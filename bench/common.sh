@@ -1,4 +1,7 @@
 # shellcheck shell=bash disable=SC2034
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the process benchmarks (run-steady-state.sh, run-cadence.sh, run-start-up.sh) inside
 # the private X server that with-xvfb.sh gives them, with $NETNS_TX and $NETNS_RX already made.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """CPU time of whole processes over a window of time, from /proc.
 
     cpuwindow.py SECONDS PID [PID...]

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Turns the raw lines of the process benchmarks into figures.
 
     figures.py ticks RXLOG T0 T1      ticks received between T0 and T1 (wall-clock seconds)

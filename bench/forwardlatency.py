@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Added latency of tintora-listen --forward, from kernel timestamps on one interface.
 
     forwardlatency.py IFACE SECONDS

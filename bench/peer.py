@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The same job the way a user would write it in Python, for the steady-state benchmark.
 
 Every 125 ms: grab the central fifth of the screen with Pillow, take its centre pixel and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Cost of sampling the screen through the desktop portal's screen cast: the CPU time of the sampling
 // process plus PipeWire's daemon and session manager plus the screen-cast node that copies each frame
 // into the stream, per sample taken at the application's cadence, measured over a window of time.

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Prints one line per colour report received on UDP port 8345: the kernel's receive time
 (seconds since the epoch, from SO_TIMESTAMPNS) and the payload. "listening" comes first.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cadence of Tintora's ticks as tintora-listen in another namespace sees them: the intervals between
 # distinct ticks over SECONDS, first on an idle machine, then with both cores loaded by two busy
 # loops of another process.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What tintora-listen --forward costs: the latency it adds between a report coming in and the forwarded
 # packet going out, and its CPU time, forwarding to six targets at once (WLED realtime, DDP, MQTT to a
 # real mosquitto broker, Hue Entertainment over DTLS to the forwarding test's stand-ins for a bridge,

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cost of a sample through the desktop portal on the real GNOME stack (tests/gnome/gnome-session.sh:
 # mutter 43 headless with Xwayland, the desktop portal with GNOME's backend, PipeWire, WirePlumber):
 # the CPU time of the sampler, of the compositor (mutter and Xwayland) and of PipeWire with

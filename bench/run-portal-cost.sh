@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cost of a sample through the desktop portal's screen cast, at 1920x1080 and 3840x2160, and side by
 # side in the same run the screencopy backend on a headless sway with an output of the same size.
 #   bench/run-portal-cost.sh [SECONDS] [ROUNDS]      (defaults: 10 s, 3 rounds)

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Where Tintora's steady-state CPU time goes: Tintora switched on over a still (or changing) screen
 # (1920x1080 Xvfb with openbox), sampled by perf for SECONDS, then perf's report by shared object and
 # by symbol (the top lines of each).

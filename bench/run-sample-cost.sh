@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Measures the cost of one sample at several screen sizes and prints a Markdown table.
 #   bench/run-sample-cost.sh [rounds]
 # Needs root: the benchmark sends real colour reports, so it runs inside a private pair of network

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Measures the cost of one screencopy sample (sampling process plus compositor CPU) on a headless sway
 # at two output sizes and prints a Markdown table.
 #   bench/run-screencopy-cost.sh [samples] [rounds]

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Start-up of Tintora: from launch to its window shown (viewable, as the X server reports the map
 # to a watching client), and from the Start press to the first report at a receiver in another
 # namespace (its kernel receive time). Median of RUNS runs, each a fresh Tintora on one private

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Steady-state cost of Tintora switched on, side by side with a Python peer doing the same job
 # (peer.py), on a still and on a changing screen, at 1920x1080 and 3840x2160.
 #   bench/run-steady-state.sh [SECONDS] [ROUNDS]      (defaults: 30 s, 2 rounds)

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The system calls of one sample: Tintora switched on over a still (or changing) screen (1920x1080 Xvfb
 # with openbox) and the X server, counted by perf trace for SECONDS; prints, for each thread of each,
 # every system call by name with its count per sample (reports received / 2).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Cost of one sample on X11, measured side by side in one run against
 //   the floor: one raw 1x1 GetImage round trip over an X connection of its own, nothing else, and
 //   the literal reading: a picture of the whole capture region, read at its centre.

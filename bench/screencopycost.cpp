@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Cost of one screencopy sample on a Wayland compositor, in CPU time of the sampling process plus the
 // compositor's, measured side by side in one run against
 //   the floor: a bare 1x1 capture_output_region round trip into a kept buffer, nothing else, and

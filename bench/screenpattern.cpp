@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A window over the central fifth of the screen for the process benchmarks, in one colour or in a
 // new colour every period; it runs until killed.
 //   tintora_bench_pattern still          one colour, never redrawn

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Asks a screen-cast node for a stream smaller than its screen: offers raw video of any size from 1x1
 // up to MAX, preferring WANTED, and prints the size the node settled on, or that it settled on none.
 //   tintora_bench_stream_size NODE WANTED MAX        (sizes as WxH)

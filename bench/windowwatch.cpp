@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Waits until a top-level window with the given title is shown (viewable) and prints the wall-clock time
 // of that moment (seconds since the epoch, microseconds), for the start-up benchmark.
 //   tintora_bench_windowwatch TITLE

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Warning, hardening and sanitizer settings shared by every target of the project.
 add_library(tintora_compiler_settings INTERFACE)
 target_compile_options(tintora_compiler_settings INTERFACE -Wall -Wextra -Wundef)

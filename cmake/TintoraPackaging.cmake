@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package, built by CPack from the install rules: scripts/package.sh makes it.
 
 # Debian keeps a package's copyright and changelog in /usr/share/doc/<package>.

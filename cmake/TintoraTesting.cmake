@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # How a test is declared: every test is named <area>_<name>, so that `ctest -R <area>` runs one area.
 
 # A test that cannot run safely here, or lacks a tool, is reported as skipped: it exits with

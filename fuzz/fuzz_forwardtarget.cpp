@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target for tintora-listen's --forward URL parser and the packets built from what it accepts.
 // Besides crashes and sanitizer faults it stops on a broken invariant:
 // - an accepted target lies within the documented ranges: a host, a port of 1 to 65535, 1 to 65535 LEDs

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target for what tintora-listen does with the bytes of a datagram: the strict report parser,
 // the escaping of malformed datagrams and the output lines built from them. Besides crashes and
 // sanitizer faults it stops on a broken invariant:

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the libFuzzer targets of tintora-listen with clang in build/fuzz and runs each for a bounded
 # time: its datagram handling, starting from the seeds in fuzz/corpus/, and its --forward URL parser,
 # from fuzz/corpus-forward/. Exits non-zero on a crash or a broken invariant; the input that caused it

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Configures and builds one preset (default: "default"): everything, or only the named targets.
 #   scripts/build.sh [PRESET [TARGET...]]
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a C++ file differs from what .clang-format makes of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

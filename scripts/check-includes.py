@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Checks that every source file and every header includes what it uses.
 
 Compiles each of the project's source files, and each header on its own, syntax only and without the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a file of the checkout does not say under which licence it is and whose it is, or when a
 # licence it names has no text in LICENSES/: `reuse lint`. A file carries that in its own header, or,
 # where its format has no room for a comment, in .reuse/dep5.

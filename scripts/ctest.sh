@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the tests of one preset and lists every test that did not run, with its reason.
 #   scripts/ctest.sh [PRESET] [CTEST-ARGUMENTS...]
 # Under CI (CI=true, or TINTORA_FAIL_ON_SKIP=1, which .ci/run sets) a skipped test fails the run:

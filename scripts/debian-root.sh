@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A root file system of another Debian release, to build and test Tintora there as on a machine of its
 # own: CI's Debian 13 leg, and a way in by hand to debug a failure there. Needs root.
 #   scripts/debian-root.sh create ROOT SUITE    a minimal root of SUITE (trixie, bookworm...) in ROOT

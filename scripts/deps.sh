@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages that Tintora needs, in tiers; only what is missing is installed, and as
 # a normal user it goes through sudo.
 #   scripts/deps.sh [--demo] [--test] [--bench] [--fuzz] [--package] [--all] [--list]

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package of Tintora: installs what is missing, builds the "default" preset and
 # packs what it installs into build/default/tintora_<version>_<arch>.deb. Prints the package's path.
 # Install it with: sudo apt install ./build/default/tintora_<version>_<arch>.deb

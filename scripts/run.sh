@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Quick start: installs what is missing of the default tier of scripts/deps.sh (which also holds the
 # libraries tintora-listen and the tests link), builds Tintora and its keep-awake helper, and starts it
 # on this desktop.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Lists the tests that did not run, from the JUnit file of a ctest run (--output-junit).
 
 One line per test: its name, then why it did not run (the first "SKIP" line of its output, or

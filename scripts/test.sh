@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs everything that is missing (every tier of scripts/deps.sh), then builds and runs the whole
 # test suite twice:
 # in the normal build and in the AddressSanitizer + UndefinedBehaviorSanitizer build.

@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the user's demonstration (scripts/run.sh) and, through tests/support/script-lib.sh, by the
 # test and benchmark scripts: started processes and a scratch directory cleaned up on exit, private
 # network namespaces, and finding and moving a window.

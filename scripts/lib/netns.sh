@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by test and benchmark scripts: two private network namespaces joined by a veth pair.
 # Nothing that can send a datagram may run outside them.
 #

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command on a private virtual X server, optionally with a window manager.
 #   with-xvfb.sh [--screen WxH] [--wm] [--] command [args...]
 # Exits 77 (the test's SKIP code) when Xvfb is not installed.

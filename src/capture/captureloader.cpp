@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // ScreenCapture::create(), the loader: the one place that knows which backends this build has. It
 // stands apart from the rest of the seam (screencapture.cpp), which every backend builds on.
 #include "capturebackend.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pure pieces of the capture: the region arithmetic, the decoding of X server and wl_shm pixels, and
 // the choice of backend.
 #include "capturebackend.h"

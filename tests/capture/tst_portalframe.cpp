@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pure parts of the portal backend: how each PipeWire video format's bytes become a colour, which
 // pixel of a stream frame is sampled, and what each portal response means for the window.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Wayland capture against a real compositor: a headless sway whose main output shows a pattern in
 // which every pixel's colour encodes its own position (see with-sway.sh). Qt runs on XWayland or on
 // Wayland itself, as QT_QPA_PLATFORM says; the capture has its own connection either way.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The X11 capture on a real X server. The test paints the root window with a pattern in which each
 // pixel's colour encodes its own position, so a sampled colour tells exactly which pixel was read.
 // TINTORA_TEST_SAMPLED_PIXEL names, as "x,y" in root pixels, the pixel that must be read.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command on a private X server with two monitors side by side, the main (primary) one NOT at
 # the root's origin: a 1024x768 monitor at 0,0 and the main 800x600 monitor at 1024,100.
 # Xvfb cannot do this (its Xinerama heads all sit at 0,0 and it ignores RandR monitors), so this uses

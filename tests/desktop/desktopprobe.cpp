@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Looks at a running Tintora from the outside, the way a user or the window manager would:
 // a test pattern window, screenshots, a receiver for the reports, and the window manager's close.
 //

@@ -1,4 +1,7 @@
 # shellcheck shell=bash disable=SC2034 # exit_status is read by the scripts that source this
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the end-to-end tests of the application: reporting and waiting on X windows and processes.
 
 fail() {

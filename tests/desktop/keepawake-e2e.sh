@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Keep-awake from the outside: the real application on a virtual X server with a real window manager
 # starts the helper it ships through the shell, against real dbus-daemons for the session and the
 # system bus with mock services for the session's idle inhibition and for logind. The helper must

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starting Tintora as a desktop does, from the outside: the real binary on a virtual X server with
 # openbox and a private session bus, sending inside a private network namespace to tintora-listen in
 # another one. One instance per session (a second start hands over and exits 0, with --start it

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # --screen on X11, from the outside: the real binary on an X server with two monitors of different
 # sizes (tests/capture/with-xorg-two-monitors.sh: DUMMY0, 1024x768 at 0,0, and the main one, DUMMY1,
 # 800x600 at 1024,100), under a window that shows every root pixel's coordinates, sending inside a

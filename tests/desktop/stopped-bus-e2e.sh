@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A session bus that does not answer: a real dbus-daemon, stopped with SIGSTOP, as a hung session
 # daemon looks to its clients (it accepts connections and reads nothing). Tintora on a virtual X server
 # with openbox, inside a private network namespace, must open its window all the same, run on its own,

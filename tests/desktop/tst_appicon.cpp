@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the application's icon comes from: the icon theme, as desktops install it, or else the copy
 // built into the executable. Real icon themes in a temporary directory; no window, nothing sent.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Which Qt platform the window asks for: XWayland first on a Wayland desktop that has it, and never
 // against the user's own QT_QPA_PLATFORM.
 #include "platformchoice.h"

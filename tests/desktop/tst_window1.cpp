@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What only the inside of the process can show: the name, geometry and order of every control,
 // the menu table, how the Edit items follow the focused editor, and what the window hands its report
 // sender. The sender records instead of sending (the UDP sender has its own tests, in network

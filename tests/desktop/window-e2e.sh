@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The whole application from the outside: the real binary on a virtual X server with one desktop's
 # real window manager, sending inside a private network namespace to a receiver in another one.
 #   TINTORA_TEST_APP_ID=ID window-e2e.sh TINTORA DESKTOPPROBE TINTORA-LISTEN [WM [BUS_CONFIG]]

@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the desktop's end-to-end tests: one desktop's own window manager on the current X display
 # ($DISPLAY, with $XDG_RUNTIME_DIR private to it, as scripts/lib/with-xvfb.sh sets them), with a
 # private session bus of its own. Uses the sourcing script's $work directory and pids array (whatever

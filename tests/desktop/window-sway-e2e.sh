@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The whole application on a Wayland desktop: the real binary beside a headless sway whose main output
 # shows the coordinate pattern, sending inside a private network namespace to a receiver in another.
 #   window-sway-e2e.sh [--exact-only] TINTORA DESKTOPPROBE PATTERN-TOOL REPORT [with-sway.sh options]

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The whole application on the real GNOME stack, reading the screen through the desktop portal: mutter
 # 43 headless with one virtual 1920x1080 monitor, the real xdg-desktop-portal with GNOME's backend,
 # PipeWire and WirePlumber, on a private session bus and runtime directory (tests/gnome/gnome-session.sh).

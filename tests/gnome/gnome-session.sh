@@ -1,4 +1,7 @@
 # shellcheck shell=bash disable=SC2154,SC2034 # $work and $pids come from start_cleanup; the sourcing script reads the pids
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the GNOME end-to-end test and benchmark: a private GNOME session without a person. The
 # real compositor (mutter, headless, one virtual 1920x1080 monitor), the real desktop portal with
 # GNOME's backend, PipeWire with WirePlumber, and the accessibility bus, on a private session bus

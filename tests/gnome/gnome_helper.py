@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The parts of the GNOME end-to-end test that a person would do, done through the desktop's own means.
 
   gnome_helper.py colour FIFO R,G,B     a full-screen GTK 3 window of one colour; lines written to FIFO

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 '''GNOME's session manager's inhibitor, for the keep-awake helper's tests.
 
 The test reads the active inhibitions through ListInhibitions on the mock interface of the main

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 '''The desktop portal's Inhibit interface, for the keep-awake helper's tests.
 
 Each Inhibit creates its request object, as the portal does; the inhibition lasts until Close is

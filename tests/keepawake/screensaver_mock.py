@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 '''Idle inhibition service of the desktop session, for the keep-awake helper's tests.
 
 Parameters (JSON via --parameters):

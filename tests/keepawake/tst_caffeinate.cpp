@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keep-awake helper against real dbus-daemons: a private session bus and a private system bus,
 // with python3-dbusmock standing in for the session's idle inhibition service, the desktop portal's and
 // GNOME's session manager's inhibitors, and logind: none of them can be made to fail on demand here.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Checks what reached the stand-in lights and the broker in forward-exchange.sh; exits 1 with a reason on
 the first fault.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads what the DTLS test server printed (tintora_test_dtls_psk_server) and checks the HueStream v2
 messages, decoded from the published layout: the header ("HueStream", version 2.0, a sequence number,
 RGB colour space), the entertainment configuration's id, and channels 0, 1 and 2, each with the colour

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 r"""Checks what tintora-listen printed in the exchange test; exits 1 with a reason on the first fault.
 
 usage: check-output.py json FILE EXPECTED_JSON

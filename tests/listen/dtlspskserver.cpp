@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A DTLS 1.2 server with a pre-shared key, on OpenSSL alone, standing in for a Hue bridge's stream port
 // in the forwarding test: it takes one client at a time, accepts only PSK-AES128-GCM-SHA256 with the
 // given identity and key, and prints one line per event, flushed at once:

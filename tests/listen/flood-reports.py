@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Floods a listener with colour reports from many senders, as anyone on its network could: each
 datagram is built whole (IP and UDP headers) on a raw socket, so its source address and port can be
 anything. Run only inside a test's own network namespace; needs CAP_NET_RAW there.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # tintora-listen --forward to sACN (E1.31) and Art-Net, received by a real OLA daemon (olad) with its
 # E1.31 and Art-Net plugins, in the other private network namespace. Reports go from a test sender in the
 # receiving namespace to tintora-listen in the sending one, which forwards them back: sACN by multicast

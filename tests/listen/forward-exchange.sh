@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # tintora-listen --forward end to end between two private network namespaces. Reports go from a test
 # sender in the first namespace to tintora-listen in the second, which forwards them back into the first:
 # to UDP listeners written from the WLED realtime and DDP layouts (light-receiver.py) and to a real

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # tintora-listen and a Philips Hue bridge, in private network namespaces. The bridge cannot run here:
 # its two sides are stood in for by a DTLS 1.2 server on OpenSSL with the pre-shared key
 # (tintora_test_dtls_psk_server, on the stream port 2100) and an HTTPS server (hue-bridge.py, on 443)

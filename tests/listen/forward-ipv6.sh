@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # tintora-listen --forward to IPv6 link-local addresses, between two private network namespaces. A
 # link-local address is only an address together with its interface: the targets name it after "%25", by
 # name (the veth end's) or by index. Reports go from a test sender in the first namespace to tintora-listen

@@ -1,4 +1,7 @@
 # shellcheck shell=bash disable=SC2154 # $work comes from start_cleanup
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the forwarding tests after tests/support/script-lib.sh: the namespaces, with the receiver's
 # own name resolution in /etc/netns, a failure that shows what the peers logged, and waits for their
 # sockets. Processes start straight from $tx and $rx, never through a function, so that $! is their

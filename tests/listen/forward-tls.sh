@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # tintora-listen --forward to mqtts:// targets against a real mosquitto broker with TLS listeners, in
 # private network namespaces. The test makes its own certificate authority, a broker certificate for
 # broker.test (and the broker's address), a client certificate from the same CA, and a second CA that

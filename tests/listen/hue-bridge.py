@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A stand-in for a Hue bridge's HTTPS side (CLIP v1 pairing, CLIP v2 entertainment configurations),
 for the forwarding test: the real bridge cannot run here. It answers as the bridge does, with the
 certificate it is given, and writes one JSON line per request (method, path, body, whether the

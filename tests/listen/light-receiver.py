@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A stand-in for lights, written from the protocols' published layouts: receives WLED UDP realtime or DDP
 packets on a port and prints one JSON line per packet with the kernel's receive time (SO_TIMESTAMPNS).
 Run only inside a test's own network namespace.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # tintora-listen against real UDP traffic between two private network namespaces: broadcast reports
 # with control-byte and oversized datagrams among them, two listeners sharing the port, a multicast
 # group, Ctrl-C and --seconds. Every datagram stays inside the namespaces made here.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # tintora-listen's memory does not grow with what arrives: a million reports, a hundred thousand of them
 # from as many spoofed senders (distinct address and port), sent as fast as it reads them, between two
 # private network namespaces. Its resident size (VmRSS) is taken after a warm-up and again after the

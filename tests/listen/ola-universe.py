@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads DMX universes back from olad's HTTP interface (get_dmx) until they hold what is expected.
 Run only inside the test's own network namespace, where olad listens on 127.0.0.1.
 

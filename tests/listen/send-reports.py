@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Sends colour reports the way Tintora does: from the report port to DEST on the same port, each
 report twice back to back, then a pause of GAP seconds. Run only inside a test's own network namespace.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // DMX over the network, checked against the published layouts written out by hand here: E1.31 (sACN) data
 // packets (root layer: preamble and post-amble sizes, "ASC-E1.17", flags and length, vector 4, CID;
 // framing layer: flags and length, vector 2, 64-byte source name, priority, sync address, sequence,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Packet bytes for the lights, checked against the published layouts written out by hand here:
 // WLED UDP realtime (byte 0 protocol, byte 1 timeout, DNRGB's start index high byte first, then R, G, B per
 // LED) and DDP (flags, sequence, data type, destination id, 32-bit offset, 16-bit length, big-endian).

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The AppStream data's description names every file the programs write, and claims of none that it is
 # not written: Tintora's settings file, $XDG_CONFIG_HOME/ID/ID.conf after the application id (its
 # application name, which names the settings), and the Hue credentials file that tintora-listen's

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks with hardening-check (Debian package devscripts) that each program given was built with the
 # defences of a hardened Debian package: position independent, stack protector, fortified libc calls,
 # full RELRO and immediate binding (BIND_NOW). Prints hardening-check's whole report for each program.

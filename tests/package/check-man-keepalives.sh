@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The targets that tintora-listen's --help says hear the colour again before their lights time out are
 # the ones its manual page says so of. Both write it as one sentence, "<kinds> targets hear the colour
 # again"; the kinds are the words of that sentence that name a --forward scheme of the help ("Art-Net"

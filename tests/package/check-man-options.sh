@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every option a program's --help lists is in its manual page, with the same value name.
 #   check-man-options.sh PROGRAM PAGE.scd [PROGRAM PAGE.scd]...
 # Reads the scdoc source, where options are written bold (*--port*) and values underlined (_PORT_):

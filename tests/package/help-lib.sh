@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the checks that read a program's --help. --help is answered before any display or socket
 # is opened; the program still runs without a display, as over ssh, and in a network namespace of its
 # own, empty, so that nothing could reach a network even if that changed. A check that cannot make such

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package from end to end, as a user gets it: lintian, apt-get install, the installed files
 # through the validators, the installed programs' hardening (hardening-check), the installed programs
 # (the window's end-to-end test against /usr/bin/tintora, the keep-awake test against the installed

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command lines of the three programs from the outside: --help, --version and a wrong option, and
 // tintora started where no display can be opened. The runs of tintora happen inside a private network
 // namespace, although none of them gets as far as the window: should one ever do, it sends nothing

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The desktop entry and the AppStream data through the validators that distributions use.
 #   validate-data.sh DESKTOP_FILE METAINFO...
 # AppStream data must pass without errors, warnings or infos (pedantic hints aside). Exits 77

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in for a compositor's screen-cast node: a PipeWire video source that streams the coordinate
 // pattern at a given size and format. It prints its node id once it is ready and streams until killed.
 // Usage: tintora_test_pattern_producer BGRx|RGBx|xRGB|xBGR WIDTH HEIGHT [--timer]

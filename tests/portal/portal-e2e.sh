@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The whole application forced to read the screen through the desktop portal: the real binary on a
 # virtual X server, sending inside a private network namespace to a receiver in another one, against a
 # real PipeWire daemon with WirePlumber under a private runtime directory and session bus.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 '''A stand-in for the desktop portal's ScreenCast interface, for the portal backend's tests.
 
 No real portal can be used here: GNOME's and KDE's need a person to click "Share", and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The portal backend end to end against a real PipeWire daemon with WirePlumber, under a private
 // XDG_RUNTIME_DIR and a private session bus. Two parts are stand-ins, because the real ones cannot run
 // here: the desktop portal (GNOME's and KDE's need a person to click "Share", and the wlroots portal

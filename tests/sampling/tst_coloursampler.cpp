@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sampling cycle with the application's UDP sender, sending real datagrams inside private network
 // namespaces: what goes on the wire, the join, and the failures of a real network.
 

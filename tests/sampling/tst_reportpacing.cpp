@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pacing of the reports, against a sender that records them and completes each send when the test
 // says (a real socket completes before its write returns and cannot be made slow on demand): each copy
 // goes out once the one before has completed, the two copies of a report stay a pair, and no tick

@@ -1,4 +1,7 @@
 # shellcheck shell=bash disable=SC2154,SC2034 # $work and $pids come from start_cleanup; the sourcing script reads $node and the pids
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the portal backend's end-to-end test and benchmark: a private desktop session in which
 # Tintora reads the screen through the desktop portal. A real PipeWire daemon with WirePlumber under
 # a private runtime directory, a private session bus, and two stand-ins: the portal

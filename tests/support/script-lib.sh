@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the test and benchmark scripts: the pieces each of them needs, once. The ones the user's
 # demonstration shares (cleanup on exit, network namespaces, finding and moving a window) are in
 # scripts/lib/common.sh.

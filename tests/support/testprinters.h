@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // How QCOMPARE prints the project's value types, so that a failing comparison shows both values.

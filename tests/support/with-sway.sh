@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tintora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command beside a private sway (headless backend, software rendering, XWayland on), as a real
 # Wayland desktop. sway refuses to run as root, so it runs as an unprivileged user made for the tests.
 #   with-sway.sh [--mode WxH] [--scale S] [--second-output] [--pattern TOOL] [--as-user] -- command [args...]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tintora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the coordinate pattern as a PNG, for compositors that show an image as the background.
 //   tintora_test_pattern WIDTH HEIGHT FILE [inverted]
 #include "coordinatepattern.h"
