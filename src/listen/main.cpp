@@ -11,6 +11,7 @@
 #include "tintora-config.h"
 
 #include <QtCore/qcoreapplication.h>
+#include <QtCore/qstring.h>
 
 #include <csignal>
 #include <cstdio>
